@@ -1,0 +1,275 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace bw {
+
+namespace {
+nlohmann::ordered_json store_value_json(const StoreValue& value) {
+    return std::visit([](auto v) { return nlohmann::ordered_json(v); }, value);
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options), random_(options.seed), services_(trace_, options.headless) {
+    services_.set_platform(options.platform);
+    set_store(Store::in_memory());
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+}
+
+Engine::~Engine() {
+    // Survivors too: every behaviour hears on_destroy, so class statics never outlive the engine.
+    while (!roots_.empty()) destroy_now(*roots_.back());
+    physics_.reset();
+    store_->flush();
+    trace_.flush();
+}
+
+void Engine::set_store(std::unique_ptr<Store> store) {
+    if (store_) store_->flush();
+    store_ = std::move(store);
+    store_->set_observer([this](std::string_view key, const StoreValue& value) {
+        trace_.emit("pref", {{"key", key}, {"value", store_value_json(value)}});
+    });
+}
+
+Object& Engine::create(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object& object = *owned;
+    object.id_ = registry_.add(&object);
+    object.parent_ = parent;
+    object.active_in_hierarchy_ = parent == nullptr || parent->active_in_hierarchy();
+    if (parent != nullptr) parent->children_.push_back(std::move(owned));
+    else roots_.push_back(std::move(owned));
+    return object;
+}
+
+void Engine::destroy(Object& object) {
+    if (object.destroy_pending_) return;
+    if (walking_ == 0) {
+        destroy_now(object);
+        return;
+    }
+    object.destroy_pending_ = true;
+    doomed_.push_back(&object);
+}
+
+void Engine::destroy_now(Object& object) {
+    // Depth first, components before children, so a parent's on_destroy still sees its children.
+    std::vector<Object*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        subtree[i]->destroy_pending_ = true;
+        for (const auto& child : subtree[i]->children_) subtree.push_back(child.get());
+    }
+    for (Object* o : subtree) {
+        for (const auto& component : o->components_) component->on_detached();
+    }
+    std::vector<Behaviour*> gone;
+    for (Object* o : subtree) {
+        for (const auto& component : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) gone.push_back(b);
+            registry_.remove(component->id_);
+        }
+        registry_.remove(o->id_);
+    }
+    std::sort(gone.begin(), gone.end());
+    std::erase_if(behaviours_, [&](Behaviour* b) { return std::binary_search(gone.begin(), gone.end(), b); });
+    std::erase_if(doomed_, [&](Object* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); });
+    take(object);
+}
+
+std::unique_ptr<Object> Engine::take(Object& object) {
+    auto& siblings = object.parent_ == nullptr ? roots_ : object.parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+    std::unique_ptr<Object> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
+void Engine::flush_destroyed() {
+    while (!doomed_.empty()) destroy_now(*doomed_.front());
+}
+
+
+namespace {
+void collect(const Object& node, const std::function<bool(const Object&)>& matches, std::vector<Object*>& out,
+             bool first_only) {
+    if (!node.active_in_hierarchy()) return;
+    if (matches(node)) {
+        out.push_back(const_cast<Object*>(&node));
+        if (first_only) return;
+    }
+    for (std::size_t i = 0; i < node.child_count(); ++i) {
+        collect(node.child(i), matches, out, first_only);
+        if (first_only && !out.empty()) return;
+    }
+}
+
+std::vector<Object*> search(const std::vector<std::unique_ptr<Object>>& roots,
+                            const std::function<bool(const Object&)>& matches, bool first_only) {
+    std::vector<Object*> out;
+    for (const auto& root : roots) {
+        collect(*root, matches, out, first_only);
+        if (first_only && !out.empty()) break;
+    }
+    return out;
+}
+}  // namespace
+
+Object* Engine::find_with_tag(std::string_view tag) const {
+    auto found = search(roots_, [tag](const Object& o) { return o.tag() == tag; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
+    return search(roots_, [tag](const Object& o) { return o.tag() == tag; }, false);
+}
+
+Object* Engine::find(std::string_view name) const {
+    auto found = search(roots_, [name](const Object& o) { return o.name() == name; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::string> Engine::fields_binding(const Object& object) const {
+    std::vector<std::string> names;
+    for (const Behaviour* b : behaviours_) {
+        const ScriptType& type = b->script_type();
+        for (const ScriptType::Field& field : type.fields) {
+            bool binds = false;
+            field.visit(*b, [&](const Object& target) { binds = binds || &target == &object; });
+            std::string name = type.name + "." + field.name;
+            if (binds && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
+void Engine::trace_active(const Object& object) {
+    if (building_ > 0 || !trace_.enabled()) return;
+    trace_.emit("active", {{"path", object.path()}, {"on", object.active_self()}, {"fields", fields_binding(object)}});
+}
+
+void Engine::set_time_scale(double scale) {
+    if (scale == clock_.time_scale) return;
+    clock_.time_scale = scale;
+    trace_.emit("timescale", {{"value", scale}});
+}
+
+bool Engine::load_scene(std::string_view name) {
+    const SceneEntry* entry = scenes_.find(name);
+    if (entry == nullptr) {
+        log_error("no scene named \"" + std::string(name) + "\" (scenes: " + scenes_.names() + ")");
+        return false;
+    }
+    pending_scene_ = entry;
+    trace_.emit("scene", {{"name", entry->name}, {"state", "loading"}});
+    return true;
+}
+
+bool Engine::load_scene(int build_index) {
+    const SceneEntry* entry = scenes_.find(build_index);
+    if (entry == nullptr) {
+        log_error("no scene with build index " + std::to_string(build_index));
+        return false;
+    }
+    return load_scene(entry->name);
+}
+
+void Engine::switch_scene() {
+    const SceneEntry* entry = std::exchange(pending_scene_, nullptr);
+    store_->commit();
+    std::vector<Object*> leaving;
+    for (const auto& root : roots_) {
+        if (!root->survives_scene_change()) leaving.push_back(root.get());
+    }
+    for (Object* root : leaving) destroy_now(*root);
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    physics_time_ = 0.0;
+    active_scene_ = entry;
+    trace_.set_scene(entry->name);
+    trace_.emit("scene", {{"name", entry->name}, {"state", "loaded"}});
+    ++building_;
+    entry->build(*this);
+    --building_;
+}
+
+void Engine::log(std::string_view text) {
+    trace_.emit("log", {{"text", text}});
+    if (!services_.headless()) std::cout << text << '\n';
+}
+
+void Engine::log_error(std::string_view text) {
+    trace_.emit("log", {{"text", "error: " + std::string(text)}});
+    std::cerr << "busway: " << text << '\n';
+}
+
+void Engine::register_behaviour(Behaviour& behaviour) { behaviours_.push_back(&behaviour); }
+
+template <class Walk>
+void Engine::walk(Walk&& body) {
+    ++walking_;
+    // Behaviours added during the walk (behind `count`) act from the next frame.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.live_ && !b.object().destroy_pending()) body(b);
+    }
+    --walking_;
+    flush_destroyed();
+}
+
+void Engine::physics_steps() {
+    physics_time_ += clock_.delta_time;
+    const double frame_delta = clock_.delta_time;
+    // A tiny tolerance, so that steps summing to the frame time are not lost to rounding.
+    while (physics_time_ >= Clock::fixed_delta_time - 1e-9) {
+        physics_time_ -= Clock::fixed_delta_time;
+        clock_.delta_time = Clock::fixed_delta_time;
+        walk([](Behaviour& b) {
+            if (b.started_) b.fixed_update();
+        });
+        physics_->step(Clock::fixed_delta_time);
+        ++walking_;
+        physics_->dispatch_contacts();
+        --walking_;
+        flush_destroyed();
+    }
+    clock_.delta_time = frame_delta;
+}
+
+void Engine::frame(double real_seconds) {
+    ++clock_.frame;
+    clock_.real_time += real_seconds;
+    clock_.unscaled_delta_time = std::min(real_seconds, Clock::max_delta_time);
+    clock_.delta_time = clock_.unscaled_delta_time * clock_.time_scale;
+    clock_.time += clock_.delta_time;
+    trace_.set_time(clock_.real_time, clock_.frame);
+
+    if (pending_scene_ != nullptr) switch_scene();
+    physics_steps();
+    walk([](Behaviour& b) {
+        if (!b.started_) {
+            b.started_ = true;
+            b.start();
+        }
+    });
+    walk([](Behaviour& b) {
+        if (b.started_) b.update();
+    });
+    ++walking_;
+    scheduler_.run_due();
+    --walking_;
+    flush_destroyed();
+    walk([](Behaviour& b) {
+        if (b.started_) b.late_update();
+    });
+    store_->tick(clock_.real_time);
+}
+
+}  // namespace bw

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Input.h"
+#include "platform/core/Object.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/SceneCatalog.h"
+#include "platform/services/Services.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Random.h"
+#include "platform/time/Scheduler.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Screen.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+class Behaviour;
+class PhysicsWorld;
+class Store;
+
+struct EngineOptions {
+    std::uint64_t seed = 0;
+    bool headless = true;
+    RunningPlatform platform = RunningPlatform::desktop;
+};
+
+/// The engine the scripts run on: it owns the objects, the clock, the physics of the loaded scene,
+/// the store and the services, and runs the main loop one frame at a time.
+///
+/// One frame, in this order:
+///   1. input (the runner sets `input()` before calling `frame`);
+///   2. the scene switch, if a load finished;
+///   3. physics steps: scaled time accumulates and is spent in steps of 0.02 s, each step being
+///      `fixed_update` of every behaviour, the Bullet step, then its trigger and collision callbacks
+///      (at most 0.333 s of frame time is taken per frame);
+///   4. `start` of behaviours that became active since the last frame;
+///   5. `update`;
+///   6. routines and delayed calls that are due;
+///   7. `late_update`;
+///   8. the store's periodic commit.
+/// Objects created during a walk act from the next frame; destruction is deferred to the end of each
+/// walk. Rendering happens after `frame` returns and only reads.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Registry& registry() { return registry_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Trace& trace() { return trace_; }
+    Services& services() { return services_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Store& store() { return *store_; }
+    /// Replaces the store (the runner opens the player's file); commits the old one first.
+    void set_store(std::unique_ptr<Store> store);
+    SceneCatalog& scenes() { return scenes_; }
+    AudioListener& listener() { return listener_; }
+    Screen& screen() { return screen_; }
+    DriveInput& input() { return input_; }
+
+    // Objects.
+    /// Creates an object under `parent` (a root when null). Components added to an object that is
+    /// created during a walk act from the next frame.
+    Object& create(std::string name, Object* parent = nullptr);
+    /// Marks the object and its subtree for destruction at the end of the current walk (at once when
+    /// no walk is running).
+    void destroy(Object& object);
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    /// First object active in the hierarchy with that tag / name, in tree order; nullptr if none.
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    Object* find(std::string_view name) const;
+    /// Every behaviour field, as "Class.field", that refers to this object.
+    std::vector<std::string> fields_binding(const Object& object) const;
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // Time.
+    void set_time_scale(double scale);
+
+    // Scenes.
+    /// Starts loading a scene; it replaces the current one on a later frame. False (with a log
+    /// line) for an unknown name or index.
+    bool load_scene(std::string_view name);
+    bool load_scene(int build_index);
+    /// The loaded scene, or nullptr before the first load completes.
+    const SceneEntry* active_scene() const { return active_scene_; }
+    bool loading() const { return pending_scene_ != nullptr; }
+
+    // Log.
+    /// The engine log: the trace and, in a window, the console.
+    void log(std::string_view text);
+    /// A fault in the game's own code or data: the log and standard error.
+    void log_error(std::string_view text);
+
+    /// Runs one frame of `real_seconds` of frame time.
+    void frame(double real_seconds);
+
+    // Called by components.
+    void register_behaviour(Behaviour& behaviour);
+    /// Traces an object's activity change with the fields that bind it.
+    void trace_active(const Object& object);
+    /// True while building a scene: activity changes are not traced then.
+    bool building() const { return building_ > 0; }
+
+private:
+    template <class Walk>
+    void walk(Walk&& body);
+    void physics_steps();
+    void switch_scene();
+    void destroy_now(Object& object);
+    void flush_destroyed();
+    std::unique_ptr<Object> take(Object& object);
+
+    EngineOptions options_;
+    Registry registry_;
+    Clock clock_;
+    Random random_;
+    Scheduler scheduler_{clock_};
+    Trace trace_;
+    Services services_;
+    SceneCatalog scenes_;
+    AudioListener listener_;
+    Screen screen_;
+    DriveInput input_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Object*> doomed_;
+    const SceneEntry* active_scene_ = nullptr;
+    const SceneEntry* pending_scene_ = nullptr;
+    double physics_time_ = 0.0;
+    int walking_ = 0;
+    int building_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+/// The game's settings: a JSON object in the XDG config folder over built-in defaults for every key.
+class Settings {
+public:
+    /// Every key at its built-in value.
+    Settings();
+    /// Reads `file` over the defaults. A missing file is fine; an unknown key, a value of the wrong
+    /// type or a broken file adds a message to `problems` naming the file, the key and what was
+    /// expected, and leaves that key (or every key, for a broken file) at its default. The file is
+    /// never written.
+    static Settings load(const std::filesystem::path& file, std::vector<std::string>& problems);
+    /// $XDG_CONFIG_HOME/busway/settings.json, or ~/.config/busway/settings.json.
+    static std::filesystem::path default_file();
+
+    /// The value of a known text key; a programming error for an unknown one.
+    const std::string& text(std::string_view key) const;
+
+private:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace bw

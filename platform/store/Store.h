@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace bw {
+
+/// A stored value: the game writes integers and floats only.
+using StoreValue = std::variant<int, float>;
+
+/// The saved progress store: integer and float values by case-sensitive key, absent keys reading 0.
+///
+/// Reads and writes touch memory only. Changed keys are committed to an SQLite file (WAL) in one
+/// transaction on a writer thread: at most once a second through `tick`, and at once through
+/// `commit` (scene change, pause, focus loss, quit). A kill at any moment loses at most the last
+/// second of writes and never corrupts the file.
+class Store {
+public:
+    /// A store with no file behind it (tests, tools).
+    static std::unique_ptr<Store> in_memory();
+    /// Opens or creates the store file. A file that is not a valid store is renamed aside with a
+    /// timestamp (never deleted or overwritten), a fresh store is started, and `notice()` says so.
+    /// Throws std::runtime_error with the path when the folder cannot be written at all.
+    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    /// The value, or 0 when the key is absent or holds a float.
+    int get_int(std::string_view key) const;
+    /// The value, or 0.0 when the key is absent or holds an integer.
+    float get_float(std::string_view key) const;
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+    bool has(std::string_view key) const;
+    const std::map<std::string, StoreValue, std::less<>>& entries() const { return values_; }
+
+    /// Called every frame with the real time in seconds; commits changed keys at most once a second.
+    void tick(double real_seconds);
+    /// Hands every changed key to the writer thread now, without waiting for the disk.
+    void commit();
+    /// Commits and waits until the writer thread has written everything (quit, tools, tests).
+    void flush();
+
+    /// Set when a damaged file was set aside at open: a sentence for the player.
+    const std::optional<std::string>& notice() const { return notice_; }
+    /// Called after every write with the key and its new value (the trace's `pref` lines).
+    void set_observer(std::function<void(std::string_view, const StoreValue&)> observer) {
+        observer_ = std::move(observer);
+    }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    class Writer;
+    Store();
+    void write(std::string_view key, StoreValue value);
+
+    std::map<std::string, StoreValue, std::less<>> values_;
+    std::map<std::string, StoreValue, std::less<>> dirty_;
+    std::unique_ptr<Writer> writer_;
+    std::filesystem::path file_;
+    std::optional<std::string> notice_;
+    std::function<void(std::string_view, const StoreValue&)> observer_;
+    double last_commit_ = 0.0;
+};
+
+}  // namespace bw

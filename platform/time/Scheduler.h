@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+class Behaviour;
+
+/// Runs routines and delayed calls in game time, in the order they were started.
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+
+    /// Runs the routine at once up to its first wait, then on the frames its waits end.
+    void start(Behaviour& owner, std::string name, Routine routine);
+    void stop(const Behaviour& owner, std::string_view name);
+    void stop_all(const Behaviour& owner);
+    std::size_t running(const Behaviour& owner, std::string_view name) const;
+
+    void invoke(Behaviour& owner, std::string method, double delay);
+    void cancel_invokes(const Behaviour& owner);
+    std::size_t pending_invokes(const Behaviour& owner, std::string_view method) const;
+
+    /// The main loop's step: resumes due routines, then fires due delayed calls.
+    void run_due();
+
+private:
+    struct Running {
+        Ref<Behaviour> owner;
+        std::string name;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct Delayed {
+        Ref<Behaviour> owner;
+        std::string method;
+        double fire_at = 0.0;
+        bool cancelled = false;
+    };
+    void compact();
+
+    const Clock& clock_;
+    std::vector<Running> routines_;
+    std::vector<Delayed> invokes_;
+    int walking_ = 0;  ///< > 0 while entries run; removal then waits for `compact`
+};
+
+}  // namespace bw
