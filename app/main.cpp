@@ -1,1 +1,33 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+#include "scenes/GameScenes.h"
+
+#include <iostream>
+#include <stdexcept>
+
+int main(int argc, char** argv) {
+    try {
+        const bw::CommandLine command_line = bw::parse_command_line(argc, argv);
+        if (command_line.message) {
+            std::cout << *command_line.message;
+            return 0;
+        }
+        if (const auto* prefs = std::get_if<bw::PrefsOptions>(&command_line.command)) {
+            return bw::run_prefs_command(*prefs, std::cout, std::cerr);
+        }
+        const auto& play = std::get<bw::PlayOptions>(command_line.command);
+        if (!play.headless) {
+            std::cerr << "busway: this build has no window yet; run it with --headless\n";
+            return 2;
+        }
+        bw::HeadlessRunner runner(play, bw::register_game_scenes, std::cerr);
+        return runner.run();
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "busway: " << error.what() << '\n';
+        return 2;
+    } catch (const std::runtime_error& error) {
+        std::cerr << "busway: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -227,8 +227,7 @@ void Engine::walk(Walk&& body) {
 void Engine::physics_steps() {
     physics_time_ += clock_.delta_time;
     const double frame_delta = clock_.delta_time;
-    // A tiny tolerance, so that steps summing to the frame time are not lost to rounding.
-    while (physics_time_ >= Clock::fixed_delta_time - 1e-9) {
+    while (physics_time_ >= Clock::fixed_delta_time - Clock::epsilon) {
         physics_time_ -= Clock::fixed_delta_time;
         clock_.delta_time = Clock::fixed_delta_time;
         walk([](Behaviour& b) {

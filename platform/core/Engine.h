@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/scene/SceneCatalog.h"
 #include "platform/services/Services.h"
+#include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Random.h"
 #include "platform/time/Scheduler.h"
@@ -66,6 +67,8 @@ public:
     /// Replaces the store (the runner opens the player's file); commits the old one first.
     void set_store(std::unique_ptr<Store> store);
     SceneCatalog& scenes() { return scenes_; }
+    const Settings& settings() const { return settings_; }
+    void set_settings(Settings settings) { settings_ = std::move(settings); }
     AudioListener& listener() { return listener_; }
     Screen& screen() { return screen_; }
     DriveInput& input() { return input_; }
@@ -131,6 +134,7 @@ private:
     Trace trace_;
     Services services_;
     SceneCatalog scenes_;
+    Settings settings_;
     AudioListener listener_;
     Screen screen_;
     DriveInput input_;

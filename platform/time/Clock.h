@@ -10,6 +10,8 @@ struct Clock {
     static constexpr double fixed_delta_time = 0.02;  ///< one physics step of game time
     static constexpr double max_delta_time = 0.333;   ///< frame time taken at most per frame
     static constexpr double paused_time_scale = 0.0001;
+    /// Slack in time comparisons, so that frame times summing to a wait are not lost to rounding.
+    static constexpr double epsilon = 1e-9;
 
     double real_time = 0.0;            ///< unscaled seconds since start
     double time = 0.0;                 ///< game seconds since start

@@ -43,7 +43,7 @@ public:
     /// True when its wait is over at this clock.
     bool due(const Clock& clock) const {
         const promise_type& p = handle_.promise();
-        return clock.frame >= p.resume_frame && clock.time >= p.resume_at;
+        return clock.frame >= p.resume_frame && clock.time >= p.resume_at - Clock::epsilon;
     }
     /// Runs it until its next wait or its end.
     void resume(const Clock& clock) {

@@ -71,7 +71,7 @@ void Scheduler::run_due() {
     }
     const std::size_t invoke_count = invokes_.size();
     for (std::size_t i = 0; i < invoke_count; ++i) {
-        if (invokes_[i].cancelled || clock_.time < invokes_[i].fire_at) continue;
+        if (invokes_[i].cancelled || clock_.time < invokes_[i].fire_at - Clock::epsilon) continue;
         invokes_[i].cancelled = true;
         if (Behaviour* owner = invokes_[i].owner.get()) {
             const std::string method = invokes_[i].method;

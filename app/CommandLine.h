@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/services/Services.h"
+#include "platform/store/Store.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace bw {
+
+/// What `busway [options]` asked for.
+struct PlayOptions {
+    bool headless = false;
+    std::filesystem::path data_dir;
+    std::vector<std::pair<std::string, StoreValue>> preset_keys;  ///< --set, in the given order
+    std::string first_scene = "MainMenu_ZR";
+    std::optional<std::filesystem::path> script;
+    std::optional<std::string> trace;  ///< a file, or "-" for standard output
+    int fps = 60;
+    std::uint64_t seed = 0;
+    RunningPlatform platform = RunningPlatform::desktop;
+};
+
+/// What `busway prefs [--data-dir D] list | get KEY | set KEY VALUE` asked for.
+struct PrefsOptions {
+    std::filesystem::path data_dir;
+    std::string action;  ///< list, get or set
+    std::string key;
+    std::optional<StoreValue> value;
+};
+
+struct CommandLine {
+    std::variant<PlayOptions, PrefsOptions> command;
+    /// Set when the run should only print this (help) and exit 0.
+    std::optional<std::string> message;
+};
+
+/// $XDG_DATA_HOME/busway, or ~/.local/share/busway.
+std::filesystem::path default_data_dir();
+
+/// Parses a value as the store keeps it: with a '.', a float; otherwise an integer. Nullopt when it
+/// is neither, or out of range.
+std::optional<StoreValue> parse_store_value(const std::string& text);
+
+/// Parses the arguments; a bad command line throws std::invalid_argument with a message naming
+/// the problem.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+}  // namespace bw

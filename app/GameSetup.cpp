@@ -1,0 +1,72 @@
+#include "app/GameSetup.h"
+
+#include "platform/core/Engine.h"
+#include "platform/services/SqliteAnalyticsSink.h"
+#include "platform/settings/Settings.h"
+#include "platform/store/Store.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace bw {
+
+namespace {
+
+void open_trace(Engine& engine, const std::optional<std::string>& target) {
+    if (!target) return;
+    if (*target == "-") {
+        engine.trace().open(std::cout);
+        return;
+    }
+    auto file = std::make_unique<std::ofstream>(*target, std::ios::trunc);
+    if (!*file) throw std::runtime_error("cannot write the trace file " + *target);
+    engine.trace().open(std::move(file));
+}
+
+void open_store(Engine& engine, const std::filesystem::path& data_dir, std::ostream& errors) {
+    engine.set_store(Store::open(data_dir / "progress.sqlite"));
+    if (const auto& notice = engine.store().notice()) {
+        errors << "busway: " << *notice << '\n';
+        engine.log(*notice);
+    }
+}
+
+void load_settings(Engine& engine, std::ostream& errors) {
+    std::vector<std::string> problems;
+    engine.set_settings(Settings::load(Settings::default_file(), problems));
+    for (const std::string& problem : problems) {
+        errors << "busway: " << problem << '\n';
+        engine.log(problem);
+    }
+}
+
+}  // namespace
+
+void prepare_engine(Engine& engine, const PlayOptions& options,
+                    const std::function<void(SceneCatalog&)>& register_scenes, std::ostream& errors) {
+    open_trace(engine, options.trace);
+    std::error_code ec;
+    std::filesystem::create_directories(options.data_dir, ec);
+    if (ec) throw std::runtime_error("cannot create the data folder " + options.data_dir.string() + ": " + ec.message());
+    open_store(engine, options.data_dir, errors);
+    load_settings(engine, errors);
+    engine.services().set_analytics_sink(std::make_unique<SqliteAnalyticsSink>(options.data_dir / "analytics.sqlite"));
+    register_scenes(engine.scenes());
+    if (engine.scenes().find(options.first_scene) == nullptr) {
+        throw std::invalid_argument("no scene named \"" + options.first_scene + "\" (scenes: " + engine.scenes().names() + ")");
+    }
+    for (const auto& [key, value] : options.preset_keys) {
+        if (const int* whole = std::get_if<int>(&value)) engine.store().set_int(key, *whole);
+        else engine.store().set_float(key, std::get<float>(value));
+    }
+    engine.load_scene(options.first_scene);
+}
+
+void finish_engine(Engine& engine) {
+    engine.store().flush();
+    engine.services().flush();
+    engine.trace().flush();
+}
+
+}  // namespace bw

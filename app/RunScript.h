@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace bw {
+
+/// One line of a run script, already checked.
+struct ScriptCommand {
+    struct Wait {
+        double seconds;
+    };
+    struct Frames {
+        long count;
+    };
+    struct Press {
+        std::string class_name;
+        std::string handler;
+        std::optional<int> argument;
+    };
+    struct Drive {
+        float throttle;
+        float steer;
+        float brake;
+    };
+    struct Autopilot {
+        bool on;
+    };
+    struct Screenshot {
+        std::filesystem::path file;
+    };
+    struct Quit {};
+
+    int line = 0;  ///< 1-based line in the script file
+    std::variant<Wait, Frames, Press, Drive, Autopilot, Screenshot, Quit> action;
+};
+
+/// Parses a run script: one command a line, blank lines and lines starting with '#' ignored.
+/// Throws std::invalid_argument with "FILE:LINE: problem" for the first bad line.
+std::vector<ScriptCommand> parse_run_script(const std::string& text, const std::string& file_name);
+/// Reads and parses a script file; a missing file is an std::invalid_argument too.
+std::vector<ScriptCommand> load_run_script(const std::filesystem::path& file);
+
+}  // namespace bw

@@ -1,0 +1,15 @@
+#include "scenes/GameScenes.h"
+
+#include "platform/core/Engine.h"
+#include "scenes/proving/ProvingGround.h"
+
+namespace bw {
+
+void register_game_scenes(SceneCatalog& catalog) {
+    // The menu proper is built by the front end; until then it is an empty scene that next and home
+    // can load.
+    catalog.add({"MainMenu_ZR", 0, [](Engine& engine) { engine.create("MainMenu"); }, {}});
+    catalog.add(proving_ground_scene());
+}
+
+}  // namespace bw
