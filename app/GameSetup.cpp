@@ -41,6 +41,17 @@ void load_settings(Engine& engine, std::ostream& errors) {
     }
 }
 
+// Analytics never stop the game: an analytics file that cannot be used only costs its events.
+void open_analytics(Engine& engine, const std::filesystem::path& data_dir, std::ostream& errors) {
+    try {
+        engine.services().set_analytics_sink(std::make_unique<SqliteAnalyticsSink>(SqliteAnalyticsSink::file_in(data_dir)));
+    } catch (const std::runtime_error& error) {
+        const std::string problem = std::string(error.what()) + "; analytics are not recorded in this run";
+        errors << "busway: " << problem << '\n';
+        engine.log(problem);
+    }
+}
+
 }  // namespace
 
 void prepare_engine(Engine& engine, const PlayOptions& options,
@@ -51,7 +62,7 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
     if (ec) throw std::runtime_error("cannot create the data folder " + options.data_dir.string() + ": " + ec.message());
     open_store(engine, options.data_dir, errors);
     load_settings(engine, errors);
-    engine.services().set_analytics_sink(std::make_unique<SqliteAnalyticsSink>(options.data_dir / "analytics.sqlite"));
+    open_analytics(engine, options.data_dir, errors);
     register_scenes(engine.scenes());
     if (engine.scenes().find(options.first_scene) == nullptr) {
         throw std::invalid_argument("no scene named \"" + options.first_scene + "\" (scenes: " + engine.scenes().names() + ")");

@@ -3,12 +3,100 @@
 #include "platform/services/AnalyticsSink.h"
 #include "platform/trace/Trace.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iostream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
 namespace bw {
 
+namespace {
+
+bool starts_with_no_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == std::tolower(static_cast<unsigned char>(t));
+           });
+}
+
+// Control characters, spaces and bytes beyond ASCII never reach the opener: a real address has
+// them percent-encoded, and a raw one could split into two arguments further down the line.
+bool printable_ascii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > ' ' && byte < 0x7f;
+    });
+}
+
+std::string_view after_scheme(std::string_view url) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (starts_with_no_case(url, scheme)) return url.substr(scheme.size());
+    }
+    return {};
+}
+
+bool has_host(std::string_view rest) {
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    authority = authority.substr(authority.rfind('@') + 1);
+    // An IPv6 host is bracketed; an unclosed bracket leaves no host at all.
+    const std::size_t colon = authority.starts_with('[') ? authority.find(']') + 1 : authority.rfind(':');
+    const std::string_view host = authority.substr(0, colon);
+    return !host.empty() && host != "[]";
+}
+
+bool openable(std::string_view url) {
+    if (!printable_ascii(url)) return false;
+    const std::string_view rest = after_scheme(url);
+    return !rest.empty() && has_host(rest);
+}
+
+}  // namespace
+
 Services::Services(Trace& trace, bool headless) : trace_(trace), headless_(headless) {}
+
 Services::~Services() = default;
 
-void Services::open_url(std::string_view url) { trace_.emit("url", {{"url", url}}); }
+void Services::open_url(std::string_view url) {
+    if (!openable(url)) {
+        refuse(url);
+        return;
+    }
+    trace_.emit("url", {{"url", url}});
+    if (!headless_) spawn_opener(url);
+}
+
+void Services::refuse(std::string_view url) {
+    // Quoted as JSON, so control characters in a bad address cannot garble the console.
+    const std::string quoted = nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    report_error("refused to open " + quoted +
+                 ": not an http:// or https:// address with a host, free of spaces and control characters");
+}
+
+void Services::report_error(const std::string& text) {
+    trace_.emit("log", {{"text", "error: " + text}});
+    std::cerr << "busway: " << text << '\n';
+}
+
+void Services::spawn_opener(std::string_view url) {
+    std::string program = opener_;
+    std::string address(url);
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        report_error("cannot start " + program + " to open a web page: " + std::strerror(error));
+        return;
+    }
+    // The opener is collected when it ends, on a thread of its own, so the frame never waits and
+    // no zombie is left behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
 
 void Services::vibrate() { trace_.emit("vibrate"); }
 
@@ -23,5 +111,9 @@ void Services::analytics(std::string_view name, std::string_view value) {
 }
 
 void Services::set_analytics_sink(std::unique_ptr<AnalyticsSink> sink) { sink_ = std::move(sink); }
+
+void Services::flush() {
+    if (sink_) sink_->flush();
+}
 
 }  // namespace bw

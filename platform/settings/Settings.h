@@ -7,7 +7,14 @@
 
 namespace bw {
 
+/// The rendering detail the player's device can afford.
+enum class GraphicsQuality { low, medium, high };
+
 /// The game's settings: a JSON object in the XDG config folder over built-in defaults for every key.
+///
+/// Keys: "store_url", "more_games_url", "privacy_url" (web pages the menu opens),
+/// "interstitial_id_1" .. "interstitial_id_3", "rewarded_id" (ad placement ids), all text, and
+/// "graphics_quality": "low", "medium" or "high".
 class Settings {
 public:
     /// Every key at its built-in value.
@@ -22,12 +29,18 @@ public:
 
     /// The value of a known text key; a programming error for an unknown one.
     const std::string& text(std::string_view key) const;
+    /// "graphics_quality" as a value.
+    GraphicsQuality graphics_quality() const;
 
 private:
     struct Entry {
         std::string key;
         std::string value;
     };
+    Entry* find(std::string_view key);
+    const Entry* find(std::string_view key) const;
+    void read(const std::filesystem::path& file, std::vector<std::string>& problems);
+
     std::vector<Entry> entries_;
 };
 

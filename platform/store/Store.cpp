@@ -1,31 +1,54 @@
 #include "platform/store/Store.h"
 
+#include "platform/store/StoreFile.h"
+#include "platform/store/Writer.h"
+
+#include <bit>
+#include <utility>
+
 namespace bw {
 
-class Store::Writer {};
+namespace {
+
+constexpr double kCommitInterval = 1.0;
+
+// Bits, not ==: -0.0 equals 0.0 and NaN never equals itself, yet the file must hold what memory holds.
+bool same_value(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const int* number = std::get_if<int>(&a)) return *number == std::get<int>(b);
+    return std::bit_cast<std::uint32_t>(std::get<float>(a)) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+}
+
+}  // namespace
 
 Store::Store() = default;
-Store::~Store() = default;
+
+// The writer, destroyed after this body, writes what was handed off before its thread ends.
+Store::~Store() { hand_off(); }
 
 std::unique_ptr<Store> Store::in_memory() { return std::unique_ptr<Store>(new Store()); }
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
+    store_file::Opened opened = store_file::open(file);
     auto store = in_memory();
     store->file_ = file;
+    store->values_ = std::move(opened.values);
+    store->notice_ = std::move(opened.notice);
+    store->writer_ = std::make_unique<Writer>(std::move(opened.db));
     return store;
 }
 
 int Store::get_int(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const int* value = std::get_if<int>(&it->second);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return 0;
+    const int* value = std::get_if<int>(&found->second);
     return value != nullptr ? *value : 0;
 }
 
 float Store::get_float(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0.0f;
-    const float* value = std::get_if<float>(&it->second);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return 0.0f;
+    const float* value = std::get_if<float>(&found->second);
     return value != nullptr ? *value : 0.0f;
 }
 
@@ -34,13 +57,46 @@ void Store::set_float(std::string_view key, float value) { write(key, value); }
 bool Store::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Store::write(std::string_view key, StoreValue value) {
-    values_.insert_or_assign(std::string(key), value);
-    dirty_.insert_or_assign(std::string(key), value);
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        mark_dirty(*values_.emplace(std::string(key), value).first);
+    } else if (!same_value(found->second, value)) {
+        found->second = value;
+        mark_dirty(*found);
+    }
     if (observer_) observer_(key, value);
 }
 
-void Store::tick(double real_seconds) { last_commit_ = real_seconds; }
-void Store::commit() { dirty_.clear(); }
-void Store::flush() { commit(); }
+void Store::mark_dirty(const Entry& entry) {
+    if (writer_) dirty_.insert(&entry);
+}
+
+bool Store::hand_off() {
+    if (!writer_ || (dirty_.empty() && !writer_->holds_unwritten())) return false;
+    Writer::Batch batch;
+    for (const Entry* entry : dirty_) batch.insert(*entry);
+    dirty_.clear();
+    writer_->hand_off(std::move(batch));
+    return true;
+}
+
+void Store::tick(double real_seconds) {
+    const double since = real_seconds - last_commit_;
+    // A clock that went back (a new time base) must not hold commits off until it catches up.
+    if (since >= 0.0 && since < kCommitInterval) return;
+    if (hand_off()) last_commit_ = real_seconds;
+}
+
+void Store::commit() { hand_off(); }
+
+void Store::flush() {
+    if (!writer_) return;
+    hand_off();
+    write_error_.reset();
+    if (const std::optional<std::string> error = writer_->wait())
+        write_error_ = "Saved progress cannot be written at " + file_.string() + ": " + *error;
+}
+
+std::uint64_t Store::commits() const { return writer_ ? writer_->commits() : 0; }
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 
 namespace bw {
@@ -29,6 +31,7 @@ public:
     /// Throws std::runtime_error with the path when the folder cannot be written at all.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
 
+    /// Hands every changed key to the writer thread and waits until it has written them.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -37,9 +40,13 @@ public:
     int get_int(std::string_view key) const;
     /// The value, or 0.0 when the key is absent or holds an integer.
     float get_float(std::string_view key) const;
+    /// Sets the key to an integer, replacing a float held under it.
     void set_int(std::string_view key, int value);
+    /// Sets the key to a float, replacing an integer held under it. NaN comes back as a quiet NaN.
     void set_float(std::string_view key, float value);
+    /// True when the key holds a value of either kind.
     bool has(std::string_view key) const;
+    /// Every value in key order (byte order of the keys).
     const std::map<std::string, StoreValue, std::less<>>& entries() const { return values_; }
 
     /// Called every frame with the real time in seconds; commits changed keys at most once a second.
@@ -47,7 +54,13 @@ public:
     /// Hands every changed key to the writer thread now, without waiting for the disk.
     void commit();
     /// Commits and waits until the writer thread has written everything (quit, tools, tests).
+    /// Never throws: when the file cannot be written, `write_error()` says why.
     void flush();
+    /// Why the last `flush` could not write everything, or empty. The values stay queued and are
+    /// tried again at the next commit.
+    const std::optional<std::string>& write_error() const { return write_error_; }
+    /// Transactions written to the file so far (0 for a store in memory).
+    std::uint64_t commits() const;
 
     /// Set when a damaged file was set aside at open: a sentence for the player.
     const std::optional<std::string>& notice() const { return notice_; }
@@ -55,18 +68,26 @@ public:
     void set_observer(std::function<void(std::string_view, const StoreValue&)> observer) {
         observer_ = std::move(observer);
     }
+    /// The file behind the store; empty for a store in memory.
     const std::filesystem::path& file() const { return file_; }
 
 private:
     class Writer;
+    using Entry = std::map<std::string, StoreValue, std::less<>>::value_type;
+
     Store();
     void write(std::string_view key, StoreValue value);
+    void mark_dirty(const Entry& entry);
+    bool hand_off();
 
     std::map<std::string, StoreValue, std::less<>> values_;
-    std::map<std::string, StoreValue, std::less<>> dirty_;
+    // Entries of values_ changed since the last hand-off: a pointer is cheaper to mark than a key
+    // to look up again, and map entries never move and are never erased.
+    std::unordered_set<const Entry*> dirty_;
     std::unique_ptr<Writer> writer_;
     std::filesystem::path file_;
     std::optional<std::string> notice_;
+    std::optional<std::string> write_error_;
     std::function<void(std::string_view, const StoreValue&)> observer_;
     double last_commit_ = 0.0;
 };

@@ -1,0 +1,29 @@
+#include "platform/audio/SoundSource.h"
+
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+
+void SoundSource::set_volume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+bool SoundSource::play_one_shot(std::string clip) {
+    if (!playing_) return false;
+    engine().trace().emit("sound", {{"path", object().path()}, {"clip", clip}});
+    one_shots_.push_back(std::move(clip));
+    if (one_shots_.size() > max_pending_one_shots) one_shots_.pop_front();
+    return true;
+}
+
+void SoundSource::on_hierarchy_active(bool /*active*/) { refresh(); }
+
+void SoundSource::refresh() {
+    const bool now = is_active_and_enabled();
+    if (now == playing_) return;
+    playing_ = now;
+    if (!engine().building()) engine().trace().emit("sound", {{"path", object().path()}, {"on", playing_}});
+}
+
+}  // namespace bw

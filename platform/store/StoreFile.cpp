@@ -1,0 +1,245 @@
+#include "platform/store/StoreFile.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace bw::store_file {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 'BWAY' in the header's application_id field, and the layout version in user_version.
+constexpr long long kApplicationId = 0x42574159;
+constexpr long long kFormatVersion = 1;
+constexpr const char* kMark = "PRAGMA application_id = 1113014617; PRAGMA user_version = 1";
+static_assert(kApplicationId == 1113014617);
+
+// SQLite keeps this text verbatim in sqlite_master, so comparing it recognises the layout exactly.
+// `value` has no declared type: any affinity would turn a REAL like 2.0 into an INTEGER.
+constexpr const char* kEntriesTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float')), value) WITHOUT ROWID";
+
+// Long enough to ride out a commit of the game and the prefs tool at once, short enough that a
+// stuck lock only delays the retry at the next commit.
+constexpr int kBusyMilliseconds = 250;
+
+constexpr std::array<std::string_view, 3> kSideFiles = {"-wal", "-shm", "-journal"};
+
+/// The file is not a Busway store, or not a readable one.
+class Damaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::runtime_error unusable(const fs::path& file, std::string_view reason) {
+    return std::runtime_error("Saved progress cannot be written at " + file.string() + ": " + std::string(reason));
+}
+
+void ensure_folder(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    if (folder.empty()) return;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw unusable(file, "cannot create the folder " + folder.string() + " (" + error.message() + ")");
+}
+
+bool is_blank(const sqlite::Database& db) {
+    return db.query_int("SELECT count(*) FROM sqlite_master") == 0 && db.query_int("PRAGMA application_id") == 0 &&
+           db.query_int("PRAGMA user_version") == 0;
+}
+
+void initialise(const sqlite::Database& db) {
+    db.exec("BEGIN IMMEDIATE");
+    // Another process may have made the store between the look and the lock.
+    if (is_blank(db)) {
+        db.exec(kEntriesTable);
+        db.exec(kMark);
+    }
+    db.exec("COMMIT");
+}
+
+void check_layout(const sqlite::Database& db) {
+    const bool marked = db.query_int("PRAGMA application_id") == kApplicationId &&
+                        db.query_int("PRAGMA user_version") == kFormatVersion;
+    if (!marked) throw Damaged("not marked as a Busway store");
+    sqlite::Statement table(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
+    if (!table.step() || table.column_text(0) != std::string_view(kEntriesTable))
+        throw Damaged("not laid out as a Busway store");
+    sqlite::Statement check(db, "PRAGMA quick_check");
+    if (!check.step() || check.column_text(0) != "ok") throw Damaged("fails its integrity check");
+}
+
+bool fits_float(double value) { return std::isinf(value) || (value >= -FLT_MAX && value <= FLT_MAX); }
+
+StoreValue read_value(const sqlite::Statement& row) {
+    const std::string_view kind = row.column_text(1);
+    const int type = row.column_type(2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+        const long long value = row.column_int(2);
+        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
+    }
+    // SQLite cannot hold NaN as a REAL and stores NULL instead.
+    if (kind == "float" && type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (kind == "float" && type == SQLITE_FLOAT) {
+        const double value = row.column_double(2);
+        if (fits_float(value) && static_cast<double>(static_cast<float>(value)) == value)
+            return static_cast<float>(value);
+    }
+    throw Damaged("holds a value this store could not have written");
+}
+
+Values load(const sqlite::Database& db) {
+    Values values;
+    sqlite::Statement rows(db, "SELECT key, kind, value FROM entries ORDER BY key");
+    while (rows.step()) values.emplace_hint(values.end(), std::string(rows.column_text(0)), read_value(rows));
+    return values;
+}
+
+void prepare_for_writing(const sqlite::Database& db) {
+    // WAL lets the prefs tool read while the game writes. FULL syncs the log at every commit, so
+    // even a power cut keeps each committed second; it costs the writer thread, never the frame.
+    // Should a file system refuse WAL, SQLite keeps its rollback journal, which is as safe.
+    db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+    db.keep_wal_on_close(false);
+}
+
+sqlite::Database connect(const fs::path& file) {
+    try {
+        sqlite::Database db = sqlite::Database::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (db.read_only()) throw unusable(file, "the file is read-only");
+        db.set_busy_timeout(kBusyMilliseconds);
+        // A foreign file's log is part of its bytes: looking at it must not fold the log in.
+        db.keep_wal_on_close(true);
+        return db;
+    } catch (const sqlite::Error& error) {
+        throw unusable(file, error.what());
+    }
+}
+
+Opened open_valid(const fs::path& file) {
+    sqlite::Database db = connect(file);
+    try {
+        if (is_blank(db)) initialise(db);
+        check_layout(db);
+        Values values = load(db);
+        prepare_for_writing(db);
+        return Opened{std::move(db), std::move(values), std::nullopt};
+    } catch (const sqlite::Error& error) {
+        if (error.code() == SQLITE_NOTADB || error.code() == SQLITE_CORRUPT) throw Damaged(error.what());
+        throw unusable(file, error.what());
+    }
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+    return text.data();
+}
+
+bool present(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool free_for_aside(const fs::path& candidate) {
+    if (present(candidate)) return false;
+    for (const std::string_view side : kSideFiles) {
+        if (present(candidate.string() + std::string(side))) return false;
+    }
+    return true;
+}
+
+fs::path aside_name(const fs::path& file) {
+    const std::string base = file.string() + ".damaged-" + timestamp();
+    fs::path candidate = base;
+    for (int counter = 2; !free_for_aside(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+    return candidate;
+}
+
+void move_if_present(const fs::path& from, const fs::path& to) {
+    if (!present(from)) return;
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) throw unusable(from, "the damaged file cannot be set aside (" + error.message() + ")");
+}
+
+fs::path set_aside(const fs::path& file) {
+    const fs::path target = aside_name(file);
+    // Side files go first: a log left behind at the old name would be replayed into the fresh store.
+    for (const std::string_view side : kSideFiles)
+        move_if_present(file.string() + std::string(side), target.string() + std::string(side));
+    move_if_present(file, target);
+    return target;
+}
+
+std::string notice_for(const fs::path& aside) {
+    return "Your saved progress could not be read, so a fresh start was made; the old file was kept as " +
+           aside.string() + ".";
+}
+
+}  // namespace
+
+Opened open(const fs::path& file) {
+    ensure_folder(file);
+    try {
+        return open_valid(file);
+    } catch (const Damaged&) {
+        // Falls through to start afresh; the damaged file is kept, never repaired in place.
+    }
+    const fs::path aside = set_aside(file);
+    Opened fresh = open_valid(file);
+    fresh.notice = notice_for(aside);
+    return fresh;
+}
+
+Committer::Committer(const sqlite::Database& db)
+    : db_(db),
+      begin_(db, "BEGIN IMMEDIATE"),
+      upsert_(db, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES (?1, ?2, ?3)"),
+      commit_(db, "COMMIT"),
+      rollback_(db, "ROLLBACK") {}
+
+void Committer::bind_entry(std::string_view key, const StoreValue& value) {
+    upsert_.bind(1, key);
+    if (const int* number = std::get_if<int>(&value)) {
+        upsert_.bind(2, "int");
+        upsert_.bind(3, static_cast<long long>(*number));
+        return;
+    }
+    const float real = std::get<float>(value);
+    upsert_.bind(2, "float");
+    if (std::isnan(real)) {
+        upsert_.bind_null(3);
+    } else {
+        upsert_.bind(3, static_cast<double>(real));
+    }
+}
+
+void Committer::write(const Values& values) {
+    begin_.run();
+    try {
+        for (const auto& [key, value] : values) {
+            bind_entry(key, value);
+            upsert_.run();
+        }
+        commit_.run();
+    } catch (const sqlite::Error&) {
+        if (db_.in_transaction()) rollback_.run();
+        throw;
+    }
+}
+
+}  // namespace bw::store_file

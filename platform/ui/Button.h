@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ui/ButtonHandler.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+/// A pressable widget bound to script methods. It reacts only while its object is active in the
+/// hierarchy, the component is enabled and the button is interactable; a locked level button, for
+/// one, is a disabled component. Each event runs its handlers in the order they were added.
+class Button : public Component {
+public:
+    /// False greys the button out: it stays visible but ignores the finger.
+    bool interactable() const { return interactable_; }
+    void set_interactable(bool interactable) { interactable_ = interactable; }
+    /// Active in the hierarchy, enabled and interactable.
+    bool usable() const;
+
+    /// Adds a handler of the click (finger lifted on the button).
+    void add_on_click(ButtonHandler handler) { on_click_.push_back(std::move(handler)); }
+    /// Adds a handler of the finger touching the button (a held horn, for one).
+    void add_on_pointer_down(ButtonHandler handler) { on_pointer_down_.push_back(std::move(handler)); }
+    /// Adds a handler of the finger leaving the button.
+    void add_on_pointer_up(ButtonHandler handler) { on_pointer_up_.push_back(std::move(handler)); }
+    /// The handlers of each event, in the order they run.
+    const std::vector<ButtonHandler>& on_click() const { return on_click_; }
+    const std::vector<ButtonHandler>& on_pointer_down() const { return on_pointer_down_; }
+    const std::vector<ButtonHandler>& on_pointer_up() const { return on_pointer_up_; }
+
+    /// Each runs its handlers when the button is usable; false (and nothing run) otherwise. A
+    /// handler whose target is gone, lacks the method or disagrees on the argument logs an error
+    /// and is skipped.
+    bool click();
+    bool pointer_down();
+    bool pointer_up();
+    /// What a finger does: pointer down, pointer up, click, each only while the button is still
+    /// there and usable. False when it was not usable to begin with.
+    bool press();
+
+    /// The first usable button, in tree order, with a click, pointer-down or pointer-up handler
+    /// bound to `class_name`.`handler` with exactly `arg`; nullptr when there is none.
+    static Button* find_bound(const Engine& engine, std::string_view class_name, std::string_view handler,
+                              std::optional<int> arg);
+    /// True when a click, pointer-down or pointer-up handler is bound to `class_name`.`handler`
+    /// with exactly `arg`.
+    bool bound_to(std::string_view class_name, std::string_view handler, std::optional<int> arg) const;
+
+private:
+    bool run(const std::vector<ButtonHandler>& handlers);
+
+    bool interactable_ = true;
+    std::vector<ButtonHandler> on_click_;
+    std::vector<ButtonHandler> on_pointer_down_;
+    std::vector<ButtonHandler> on_pointer_up_;
+};
+
+}  // namespace bw

@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace bw {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "busway");
+    return parse_command_line(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, PlayOptionsAreReadInFull) {
+    const auto line = parse({"--headless", "--data-dir", "/tmp/d", "--set", "Level_Num=7", "--set", "Audio_Vol=0.5",
+                             "--scene", "GamePlay_ZR", "--script", "s.txt", "--trace", "-", "--fps", "30", "--seed",
+                             "9", "--platform", "android"});
+    const auto& play = std::get<PlayOptions>(line.command);
+    EXPECT_TRUE(play.headless);
+    EXPECT_EQ(play.data_dir, "/tmp/d");
+    ASSERT_EQ(play.preset_keys.size(), 2u);
+    EXPECT_EQ(play.preset_keys[0].first, "Level_Num");
+    EXPECT_EQ(std::get<int>(play.preset_keys[0].second), 7);
+    EXPECT_EQ(std::get<float>(play.preset_keys[1].second), 0.5f);
+    EXPECT_EQ(play.first_scene, "GamePlay_ZR");
+    EXPECT_EQ(play.script, std::filesystem::path("s.txt"));
+    EXPECT_EQ(play.trace, "-");
+    EXPECT_EQ(play.fps, 30);
+    EXPECT_EQ(play.seed, 9u);
+    EXPECT_EQ(play.platform, RunningPlatform::android);
+}
+
+TEST(CommandLine, DefaultsStartTheMenuAtSixtyFrames) {
+    const auto& play = std::get<PlayOptions>(parse({}).command);
+    EXPECT_FALSE(play.headless);
+    EXPECT_EQ(play.first_scene, "MainMenu_ZR");
+    EXPECT_EQ(play.fps, 60);
+    EXPECT_FALSE(play.trace);
+}
+
+TEST(CommandLine, PrefsActions) {
+    const auto set = std::get<PrefsOptions>(parse({"prefs", "--data-dir", "/tmp/d", "set", "MNum", "2"}).command);
+    EXPECT_EQ(set.action, "set");
+    EXPECT_EQ(set.key, "MNum");
+    EXPECT_EQ(std::get<int>(*set.value), 2);
+    const auto get = std::get<PrefsOptions>(parse({"prefs", "get", "Audio_Vol"}).command);
+    EXPECT_EQ(get.key, "Audio_Vol");
+}
+
+TEST(CommandLine, BadLinesAreNamed) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--set", "Level_Num"}, "expected KEY=VALUE"},
+        {{"--set", "Level_Num=seven"}, "must be an integer"},
+        {{"--set", "Audio_Vol=0.5.1"}, "must be an integer"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--platform", "ios"}, "--platform"},
+        {{"--bogus"}, "--bogus"},
+        {{"prefs", "drop", "x"}, "unknown action \"drop\""},
+        {{"prefs", "set", "x"}, "usage"},
+        {{"prefs", "set", "x", "1,5"}, "must be an integer"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse(c.args);
+            ADD_FAILURE() << c.args[0] << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.fragment), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(CommandLine, StoreValuesWithADotAreFloats) {
+    EXPECT_EQ(std::get<int>(*parse_store_value("-200")), -200);
+    EXPECT_EQ(std::get<float>(*parse_store_value("1.0")), 1.0f);
+    EXPECT_FALSE(parse_store_value("99999999999"));
+    EXPECT_FALSE(parse_store_value(""));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,201 @@
+#include "platform/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> text_keys{"store_url",         "more_games_url",    "privacy_url", "interstitial_id_1",
+                                         "interstitial_id_2", "interstitial_id_3", "rewarded_id"};
+
+// A settings file in a folder of its own, removed afterwards.
+class SettingsFileTest : public ::testing::Test {
+protected:
+    SettingsFileTest() {
+        std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::ranges::replace(test_name, '/', '-');  // parameterised names hold a slash
+        folder = fs::temp_directory_path() / ("busway-settings-" + std::to_string(::getpid()) + "-" + test_name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "settings.json";
+    }
+    ~SettingsFileTest() override { fs::remove_all(folder); }
+
+    void write(const std::string& content) const { std::ofstream(file, std::ios::binary) << content; }
+    std::string read() const {
+        std::ostringstream content;
+        content << std::ifstream(file, std::ios::binary).rdbuf();
+        return content.str();
+    }
+
+    fs::path folder;
+    fs::path file;
+    std::vector<std::string> problems;
+};
+
+TEST(SettingsTest, DefaultsCoverEveryKeyWithTheGamesOwnPlaceholders) {
+    const Settings settings;
+    for (const std::string& key : text_keys) EXPECT_FALSE(settings.text(key).empty()) << key;
+    for (const char* key : {"store_url", "more_games_url", "privacy_url"}) {
+        EXPECT_TRUE(settings.text(key).starts_with("https://busway.example/")) << settings.text(key);
+    }
+    EXPECT_EQ(settings.text("graphics_quality"), "medium");
+    EXPECT_EQ(settings.graphics_quality(), GraphicsQuality::medium);
+    EXPECT_THROW(settings.text("volume"), std::logic_error);
+}
+
+TEST_F(SettingsFileTest, MissingFileIsNoProblem) {
+    const Settings settings = Settings::load(folder / "absent.json", problems);
+
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(settings.text("store_url"), Settings().text("store_url"));
+}
+
+TEST_F(SettingsFileTest, GoodFileOverridesOnlyTheKeysItNames) {
+    write(R"({"store_url": "https://shop.example/busway", "rewarded_id": "ca-9", "graphics_quality": "high"})");
+
+    const Settings settings = Settings::load(file, problems);
+
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(settings.text("store_url"), "https://shop.example/busway");
+    EXPECT_EQ(settings.text("rewarded_id"), "ca-9");
+    EXPECT_EQ(settings.graphics_quality(), GraphicsQuality::high);
+    EXPECT_EQ(settings.text("privacy_url"), Settings().text("privacy_url"));
+}
+
+struct BadFile {
+    const char* name;
+    friend void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+    std::string content;
+    std::vector<std::string> message_parts;
+    /// A good key in the same file that still applies; none when the whole file is refused.
+    std::optional<std::string> applied_store_url;
+};
+
+class SettingsBadFileTest : public SettingsFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SettingsBadFileTest, NamesFileKeyAndExpectationAndKeepsDefaults) {
+    write(GetParam().content);
+
+    const Settings settings = Settings::load(file, problems);
+
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(file.string()), std::string::npos) << problems[0];
+    for (const std::string& part : GetParam().message_parts) {
+        EXPECT_NE(problems[0].find(part), std::string::npos) << "no \"" << part << "\" in: " << problems[0];
+    }
+    EXPECT_EQ(settings.text("store_url"), GetParam().applied_store_url.value_or(Settings().text("store_url")));
+    for (const std::string& key : text_keys) {
+        if (key != "store_url") {
+            EXPECT_EQ(settings.text(key), Settings().text(key)) << key;
+        }
+    }
+    EXPECT_EQ(settings.graphics_quality(), GraphicsQuality::medium);
+    EXPECT_EQ(read(), GetParam().content) << "the file was changed";
+}
+
+const std::string good_store = R"("store_url": "https://shop.example/b")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsBadFileTest,
+    ::testing::Values(
+        BadFile{"UnknownKey",
+                "{" + good_store + R"(, "colour": "red"})",
+                {"unknown key \"colour\"", "known keys: store_url"},
+                "https://shop.example/b"},
+        BadFile{"NumberForText",
+                "{" + good_store + R"(, "rewarded_id": 7})",
+                {"\"rewarded_id\"", "expected text, found number"},
+                "https://shop.example/b"},
+        BadFile{"NullForText",
+                "{" + good_store + R"(, "privacy_url": null})",
+                {"\"privacy_url\"", "expected text, found null"},
+                "https://shop.example/b"},
+        BadFile{"QualityNotInTheSet",
+                "{" + good_store + R"(, "graphics_quality": "ultra"})",
+                {"\"graphics_quality\"", "\"low\", \"medium\" or \"high\"", "found text \"ultra\""},
+                "https://shop.example/b"},
+        BadFile{"QualityOfWrongType",
+                "{" + good_store + R"(, "graphics_quality": 2})",
+                {"\"graphics_quality\"", "expected text, found number"},
+                "https://shop.example/b"},
+        BadFile{"BrokenJson",
+                R"({"store_url": "https://shop.example/b",)",
+                {"not valid JSON", "every setting keeps its default"},
+                std::nullopt},
+        BadFile{"EmptyFile", "", {"not valid JSON"}, std::nullopt},
+        BadFile{"NotAnObject", R"(["store_url"])", {"expected a JSON object of settings, found array"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, FolderInPlaceOfTheFileIsReportedNotRead) {
+    fs::create_directories(file);
+
+    Settings::load(file, problems);
+
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(file.string() + ": is not a regular file"), std::string::npos) << problems[0];
+}
+
+TEST_F(SettingsFileTest, EveryBadKeyIsReportedInTheOrderOfTheFile) {
+    write(R"({"speed": 3, "rewarded_id": 7, "graphics_quality": "ultra"})");
+
+    Settings::load(file, problems);
+
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("\"speed\""), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("\"rewarded_id\""), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("\"graphics_quality\""), std::string::npos) << problems[2];
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsTest, DefaultFileFollowsTheXdgRules) {
+    const ScopedEnv home("HOME", "/home/driver");
+    {
+        const ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+        EXPECT_EQ(Settings::default_file(), fs::path("/xdg/config/busway/settings.json"));
+    }
+    {
+        const ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+        EXPECT_EQ(Settings::default_file(), fs::path("/home/driver/.config/busway/settings.json"));
+    }
+    const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(Settings::default_file(), fs::path("/home/driver/.config/busway/settings.json"));
+}
+
+}  // namespace
+}  // namespace bw
