@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace bw {
+
+/// A data file entry that is missing or of the wrong kind: "FILE: ENTRY.FIELD: expected ..., found ...".
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads one JSON value of a data file, knowing where it stands in the file so that every refusal
+/// names the file, the entry and the field.
+class DataReader {
+public:
+    /// Parses the whole file; a file that cannot be read or is not JSON is a DataError.
+    static nlohmann::json parse_file(const std::filesystem::path& file);
+
+    DataReader(const std::filesystem::path& file, const nlohmann::json& value, std::string where = "")
+        : file_(file), value_(value), where_(std::move(where)) {}
+
+    DataReader field(const std::string& name) const;
+    bool has(const std::string& name) const;
+    /// Calls `read` for every element of the array field `name`; returns how many there were.
+    std::size_t each(const std::string& name, const std::function<void(const DataReader&)>& read) const;
+
+    double number() const;
+    double number_in(double lo, double hi) const;
+    int whole_in(int lo, int hi) const;
+    std::string text() const;
+    /// [x, y]
+    glm::vec2 vec2() const;
+    /// [x, y, z]
+    glm::vec3 vec3() const;
+    /// [r, g, b] with each channel in 0..1
+    glm::vec3 colour() const;
+
+    [[noreturn]] void fail(const std::string& expected) const;
+
+private:
+    std::string found() const;
+    const std::filesystem::path& file_;
+    const nlohmann::json& value_;
+    std::string where_;
+};
+
+}  // namespace bw

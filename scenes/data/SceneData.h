@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+struct RoadData {
+    glm::vec2 from{0.0f};  ///< x, z in metres
+    glm::vec2 to{0.0f};
+    float width = 10.0f;
+};
+
+struct BuildingData {
+    glm::vec2 position{0.0f};  ///< x, z of the footprint's centre
+    glm::vec3 size{10.0f};     ///< width, height, depth
+    glm::vec3 colour{0.8f};
+};
+
+struct PropData {
+    std::string kind;  ///< "cone" or "barrier"
+    glm::vec2 position{0.0f};
+    float heading = 0.0f;  ///< degrees about +Y, 0 = facing +Z
+};
+
+/// One level of a gameplay scene: where the bus starts and what belongs to this level only.
+struct LevelData {
+    glm::vec2 start{0.0f};
+    float heading = 0.0f;
+    std::vector<PropData> props;
+};
+
+/// The world of one gameplay scene and its levels.
+struct SceneData {
+    static constexpr int level_count = 20;
+
+    glm::vec2 ground_size{1000.0f};
+    glm::vec3 ground_colour{0.3f, 0.5f, 0.25f};
+    std::vector<RoadData> roads;
+    std::vector<BuildingData> buildings;
+    std::vector<glm::vec2> trees;
+    std::vector<LevelData> levels;
+};
+
+/// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.
+SceneData load_scene_data(const std::filesystem::path& file);
+
+}  // namespace bw
