@@ -1,0 +1,115 @@
+#include "scenes/prefabs/TownBuilder.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/Visual.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdio>
+
+namespace bw {
+
+namespace {
+
+constexpr float ground_thickness = 1.0f;
+constexpr glm::vec4 road_colour{0.22f, 0.22f, 0.24f, 1.0f};
+
+Visual& visual(Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
+    Visual& v = object.add<Visual>();
+    v.model = model;
+    v.size = size;
+    v.colour = colour;
+    return v;
+}
+
+glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+void ground(Engine& engine, Object& world, const SceneData& data) {
+    Object& object = engine.create("Ground", &world);
+    object.set_tag("Ground");
+    object.set_local_position({0, -ground_thickness / 2, 0});
+    const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
+    object.add<Collider>().set_box(size);
+    visual(object, "ground", size, glm::vec4(data.ground_colour, 1.0f));
+}
+
+void roads(Engine& engine, Object& world, const SceneData& data) {
+    Object& roads = engine.create("Roads", &world);
+    int index = 0;
+    for (const RoadData& road : data.roads) {
+        Object& object = engine.create("Road" + std::to_string(++index), &roads);
+        const glm::vec2 along = road.to - road.from;
+        const glm::vec2 middle = (road.from + road.to) * 0.5f;
+        object.set_local_position({middle.x, 0.0f, middle.y});
+        object.set_local_rotation(heading_rotation(glm::degrees(std::atan2(along.x, along.y))));
+        visual(object, "road", {road.width, 0.02f, glm::length(along)}, road_colour);
+    }
+}
+
+void buildings(Engine& engine, Object& world, const SceneData& data) {
+    Object& group = engine.create("Buildings", &world);
+    int index = 0;
+    for (const BuildingData& building : data.buildings) {
+        Object& object = engine.create("Building" + std::to_string(++index), &group);
+        object.set_local_position({building.position.x, building.size.y / 2, building.position.y});
+        object.add<Collider>().set_box(building.size);
+        visual(object, "building", building.size, glm::vec4(building.colour, 1.0f));
+    }
+}
+
+void trees(Engine& engine, Object& world, const SceneData& data) {
+    Object& group = engine.create("Trees", &world);
+    int index = 0;
+    for (const glm::vec2& tree : data.trees) {
+        Object& object = engine.create("Tree" + std::to_string(++index), &group);
+        object.set_local_position({tree.x, 3.0f, tree.y});
+        object.add<Collider>().set_capsule(0.4f, 6.0f);
+        visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
+    }
+}
+
+void prop(Engine& engine, Object& root, const PropData& data, int index) {
+    Object& object = engine.create(data.kind + std::to_string(index), &root);
+    const bool cone = data.kind == "cone";
+    const glm::vec3 size = cone ? glm::vec3(0.5f, 0.8f, 0.5f) : glm::vec3(3.0f, 1.0f, 0.4f);
+    object.set_local_position({data.position.x, size.y / 2, data.position.y});
+    object.set_local_rotation(heading_rotation(data.heading));
+    object.add<Collider>().set_box(size);
+    visual(object, data.kind, size, cone ? glm::vec4(1.0f, 0.45f, 0.05f, 1.0f) : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+}
+
+std::string numbered(const char* stem, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", stem, number);
+    return name;
+}
+
+}  // namespace
+
+TownParts build_town(Engine& engine, const SceneData& data) {
+    Object& world = engine.create("World");
+    ground(engine, world, data);
+    roads(engine, world, data);
+    buildings(engine, world, data);
+    trees(engine, world, data);
+
+    TownParts parts;
+    Object& levels = engine.create("Levels");
+    Object& markers = engine.create("StartMarkers");
+    for (int level = 1; level <= static_cast<int>(data.levels.size()); ++level) {
+        const LevelData& entry = data.levels[static_cast<std::size_t>(level - 1)];
+        Object& root = engine.create(numbered("Level", level), &levels);
+        root.set_active(false);
+        int index = 0;
+        for (const PropData& p : entry.props) prop(engine, root, p, ++index);
+        parts.levels.push_back(&root);
+
+        Object& marker = engine.create(numbered("Start", level), &markers);
+        marker.set_local_position({entry.start.x, 0.0f, entry.start.y});
+        marker.set_local_rotation(heading_rotation(entry.heading));
+        parts.markers.push_back(&marker);
+    }
+    return parts;
+}
+
+}  // namespace bw

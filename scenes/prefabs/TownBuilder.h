@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "scenes/data/SceneData.h"
+
+#include <vector>
+
+namespace bw {
+
+/// The parts of a gameplay scene that come from its data file.
+struct TownParts {
+    std::vector<Object*> levels;   ///< level roots, inactive
+    std::vector<Object*> markers;  ///< start markers
+};
+
+/// Builds the ground, roads, buildings and trees of a scene, and its level roots and start markers.
+TownParts build_town(Engine& engine, const SceneData& data);
+
+}  // namespace bw

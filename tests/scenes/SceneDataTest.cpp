@@ -1,0 +1,66 @@
+#include "scenes/data/BusData.h"
+#include "scenes/data/DataReader.h"
+#include "scenes/data/SceneData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path assets = fs::path(BUSWAY_SOURCE_DIR) / "assets";
+
+TEST(SceneData, TheShippedFilesLoadWithTwentyLevelsEach) {
+    for (const char* scene : {"GamePlay_ZR", "GreenLand_ZR", "RacingMode_ZR", "FreeMode_ZR", "OpenWorld_ZR"}) {
+        const SceneData data = load_scene_data(assets / "scenes" / (std::string(scene) + ".json"));
+        EXPECT_EQ(data.levels.size(), 20u) << scene;
+        EXPECT_FALSE(data.roads.empty()) << scene;
+    }
+    EXPECT_EQ(load_buses(assets / "buses.json").size(), 6u);
+}
+
+std::string error_for(const std::string& text) {
+    const fs::path file = fs::temp_directory_path() / "busway-scene-data-test.json";
+    std::ofstream(file) << text;
+    try {
+        load_scene_data(file);
+    } catch (const DataError& error) {
+        return std::string(error.what()).substr(file.string().size() + 2);
+    }
+    return "accepted";
+}
+
+TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
+    const std::string good_level = R"({"start": [0, 0], "heading": 0})";
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += (i ? "," : "") + good_level;
+    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "buildings": [], "trees": [], )";
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {"[]", "top level: expected an object, found a list of 0"},
+        {"{" + top + R"("roads": [], "levels": [)" + good_level + "]}", "levels: expected 20 levels, found 1"},
+        {"{" + top + R"("roads": [{"from": [0, 0], "to": [0, 10], "width": "wide"}], "levels": [)" + twenty + "]}",
+         "roads[0].width: expected a number, found text \"wide\""},
+        {"{" + top + R"("roads": [{"from": [0, 0], "to": [0, 0], "width": 8}], "levels": [)" + twenty + "]}",
+         "roads[0].to: expected an end apart from \"from\""},
+        {"{" + top + R"("roads": [], "levels": [{"start": [0], "heading": 0})" + twenty.substr(twenty.find("},{") + 1) + "]}",
+         "levels[0].start: expected [x, z], found a list of 1"},
+        {"{" + top + R"("roads": [], "levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "ufo", "position": [1, 1]}]})" +
+             twenty.substr(twenty.find("},{") + 1) + "]}",
+         "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"ufo\""},
+        {R"({"ground": {"size": [500, 500]}, "roads": [], "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
+         "ground.colour: missing"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(error_for(c.text).starts_with(c.message)) << error_for(c.text);
+}
+
+}  // namespace
+}  // namespace bw
