@@ -22,7 +22,8 @@ public:
 
     /// The shown part, 0..1.
     float fill_amount() const { return fill_amount_; }
-    /// Clamped to 0..1; a value that is not a number counts as 0.
+    /// Clamped to 0..1; a value that is not a number counts as 0. Each change of the fill in whole
+    /// hundredths is traced as `fill` {path, value}, so gauges can be followed in a run's trace.
     void set_fill_amount(float amount);
 
     /// How a fill below 1 is drawn.

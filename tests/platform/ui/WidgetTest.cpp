@@ -57,6 +57,19 @@ TEST(ImageTest, FillAmountStaysWithinZeroAndOne) {
     }
 }
 
+TEST(ImageTest, FillIsTracedOncePerHundredthItCrosses) {
+    Engine engine;
+    std::vector<double> traced;
+    engine.trace().set_listener([&](const Trace::Fields& line) {
+        if (line["ev"] == "fill") traced.push_back(line["value"]);
+    });
+    Image& gauge = engine.create("fuel").add<Image>();
+    // A fuel gauge drains in small steps every frame; only whole hundredths reach the trace.
+    for (float fill = 1.0f; fill > 0.969f; fill -= 0.0011f) gauge.set_fill_amount(fill);
+    gauge.set_fill_amount(1.0f);
+    EXPECT_EQ(traced, (std::vector<double>{0.99, 0.98, 0.97, 1.0}));
+}
+
 class SliderTest : public ::testing::Test {
 protected:
     SliderTest() {
