@@ -42,6 +42,10 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
         if (const int* whole = std::get_if<int>(&value)) store->set_int(options.key, *whole);
         else store->set_float(options.key, std::get<float>(value));
         store->flush();
+        if (const auto& error = store->write_error()) {
+            errors << "busway prefs: " << *error << '\n';
+            return 1;
+        }
     }
     return 0;
 }

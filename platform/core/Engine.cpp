@@ -56,8 +56,14 @@ void Engine::destroy(Object& object) {
         destroy_now(object);
         return;
     }
-    object.destroy_pending_ = true;
+    mark_doomed(object);
     doomed_.push_back(&object);
+}
+
+void Engine::mark_doomed(Object& object) {
+    // The whole subtree, so that no walk reaches a child of an object that is going.
+    object.destroy_pending_ = true;
+    for (const auto& child : object.children_) mark_doomed(*child);
 }
 
 void Engine::destroy_now(Object& object) {

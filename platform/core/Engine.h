@@ -123,6 +123,7 @@ private:
     void physics_steps();
     void switch_scene();
     void destroy_now(Object& object);
+    void mark_doomed(Object& object);
     void flush_destroyed();
     std::unique_ptr<Object> take(Object& object);
 

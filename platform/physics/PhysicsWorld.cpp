@@ -1,11 +1,186 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/ClosestColliderRay.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/OverlapFilter.h"
+#include "platform/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace bw {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
-PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::step(double) {}
-void PhysicsWorld::dispatch_contacts() {}
-std::optional<RayHit> PhysicsWorld::raycast(glm::vec3, glm::vec3, float) const { return std::nullopt; }
+namespace {
+constexpr float gravity = 9.81f;
+/// How deep, in metres, the solver lets a resting body sink. A compound tests its children against the
+/// other shape with bare bounding boxes; at zero depth rounding parts them now and then, the contact is
+/// dropped for a step, the body dips and starts touching again.
+constexpr btScalar resting_depth = 0.005f;
+/// How far a ray asked to go forever goes: far beyond any level.
+constexpr float longest_ray = 1.0e5f;
+
+/// True when the object or an ancestor waits for destruction at the end of the walk.
+bool doomed(const Object& object) {
+    for (const Object* at = &object; at != nullptr; at = at->parent()) {
+        if (at->destroy_pending()) return true;
+    }
+    return false;
+}
+
+bool reachable(const Collider* collider) {
+    return collider != nullptr && collider->takes_part() && !doomed(collider->object());
+}
+
+/// The behaviours that hear about `collider`: on its object and on its body's object.
+std::vector<Ref<Behaviour>> listeners(const Collider& collider) {
+    std::vector<const Object*> objects{&collider.object()};
+    const RigidBody* body = collider.attached_body();
+    if (body != nullptr && &body->object() != &collider.object()) objects.push_back(&body->object());
+    std::vector<Ref<Behaviour>> found;
+    for (const Object* object : objects) {
+        for (const auto& component : object->components()) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) found.emplace_back(behaviour);
+        }
+    }
+    return found;
+}
+
+void tell(Behaviour& listener, const ContactTracker::Event& event, Collider& other, bool first) {
+    switch (event.kind) {
+        case ContactTracker::Kind::trigger_enter: listener.on_trigger_enter(other); return;
+        case ContactTracker::Kind::trigger_stay: listener.on_trigger_stay(other); return;
+        case ContactTracker::Kind::collision_enter: break;
+    }
+    const Collision collision{&other.object(), &other, other.attached_body(), event.point,
+                              first ? event.normal : -event.normal, event.relative_speed};
+    listener.on_collision_enter(collision);
+}
+
+/// Tells one side of a pair, checking before each call that nothing involved has gone meanwhile.
+void tell_side(const ContactTracker::Event& event, bool first) {
+    const Ref<Collider>& self_ref = first ? event.first : event.second;
+    const Ref<Collider>& other_ref = first ? event.second : event.first;
+    if (!reachable(self_ref.get()) || !reachable(other_ref.get())) return;
+    for (const Ref<Behaviour>& ref : listeners(*self_ref)) {
+        Behaviour* listener = ref.get();
+        Collider* self = self_ref.get();
+        Collider* other = other_ref.get();
+        if (listener == nullptr || !listener->is_active_and_enabled() || doomed(listener->object())) continue;
+        if (!reachable(self) || !reachable(other)) return;
+        tell(*listener, event, *other, first);
+    }
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<OverlapFilter>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    // Static objects keep their bounds; they are refreshed one by one when a script moves them
+    // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(btVector3(0, -gravity, 0));
+    world_->getSolverInfo().m_linearSlop = resting_depth;
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    for (const auto& root : engine.roots()) adopt(*root);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Survivors of a scene load may still be here if the next world has not taken them yet.
+    while (!bodies_.empty()) remove_body(*bodies_.back());
+    while (!colliders_.empty()) remove_collider(*colliders_.back());
+}
+
+void PhysicsWorld::adopt(Object& object) {
+    // Each component leaves the world it was in (the one being replaced) and joins this one.
+    for (const auto& component : object.components()) {
+        if (auto* body = dynamic_cast<RigidBody*>(component.get()); body != nullptr && body->attached_) {
+            body->refresh(*this);
+        } else if (auto* collider = dynamic_cast<Collider*>(component.get()); collider != nullptr && collider->attached_) {
+            collider->refresh(*this);
+        }
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) adopt(object.child(i));
+}
+
+void PhysicsWorld::add_body(RigidBody& body) {
+    world_->addRigidBody(&body.bullet_body(), body.group(), body.mask());
+    for (const auto& action : body.actions_) world_->addAction(action.get());
+    bodies_.push_back(&body);
+    body.world_ = this;
+}
+
+void PhysicsWorld::remove_body(RigidBody& body) {
+    for (const auto& action : body.actions_) world_->removeAction(action.get());
+    world_->removeRigidBody(&body.bullet_body());
+    std::erase(bodies_, &body);
+    body.world_ = nullptr;
+}
+
+void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
+    world_->addCollisionObject(&collider.bullet_object(), group, mask);
+    colliders_.push_back(&collider);
+    collider.world_ = this;
+}
+
+void PhysicsWorld::remove_collider(Collider& collider) {
+    world_->removeCollisionObject(&collider.bullet_object());
+    std::erase(colliders_, &collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::refresh_bounds(btCollisionObject& object) { world_->updateSingleAabb(&object); }
+
+void PhysicsWorld::step(double dt) {
+    for (RigidBody* body : bodies_) {
+        body->push_pose();
+        body->remember_velocity();
+    }
+    for (Collider* collider : colliders_) collider->push_pose();
+    // One Bullet step of exactly dt: no sub-steps, no interpolation.
+    world_->stepSimulation(static_cast<btScalar>(dt), 0);
+    for (RigidBody* body : bodies_) {
+        if (body->type() == BodyType::dynamic) body->pull_pose();
+    }
+    contacts_.collect(*dispatcher_);
+}
+
+void PhysicsWorld::dispatch_contacts() {
+    for (const ContactTracker::Event& event : contacts_.take_events()) {
+        tell_side(event, true);
+        tell_side(event, false);
+    }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float max_distance) const {
+    if (!is_finite(origin) || !is_finite(direction) || std::isnan(max_distance)) {
+        engine_.log("physics: refused a ray cast with a non-finite origin, direction or distance");
+        return std::nullopt;
+    }
+    const float length = glm::length(direction);
+    if (length <= 0.0f || max_distance <= 0.0f) return std::nullopt;
+    const float reach = std::min(max_distance, longest_ray);
+    const btVector3 from = to_bt(origin);
+    const btVector3 to = to_bt(origin + direction / length * reach);
+    ClosestColliderRay ray(from, to);
+    ray.cast(*broadphase_);
+    Collider* collider = ray.collider();
+    if (collider == nullptr) return std::nullopt;
+    RigidBody* body = collider->attached_body();
+    const float fraction = ray.fraction();
+    return RayHit{collider, &collider->object(), body != nullptr ? &body->object() : &collider->object(),
+                  to_glm(from.lerp(to, fraction)), to_glm(ray.normal()), fraction * reach};
+}
 
 }  // namespace bw

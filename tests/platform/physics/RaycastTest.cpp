@@ -1,0 +1,158 @@
+#include "PhysicsScene.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <functional>
+
+namespace bw::test {
+namespace {
+
+using RaycastTest = PhysicsScene;
+
+struct Column {
+    float x;
+    const char* collider;     ///< the object of the collider hit, or nullptr for a miss
+    const char* body_object;
+    float distance;
+};
+
+/// Straight down from y = 10 over each column; the ground's top is at y = 0.
+constexpr Column columns[] = {
+    {0, "Zone", "Zone", 4.0f},          // a trigger is hit
+    {3, "Ground", "Ground", 10.0f},     // a box on the ignore-raycast layer is not
+    {6, "Roof", "Cart", 5.5f},          // a body's child collider names the body's object
+    {9, "Ground", "Ground", 10.0f},     // a disabled collider is not hit
+    {12, "Ground", "Ground", 10.0f},    // nor one on an inactive object
+    {15, "Ball", "Ball", 7.0f},         // sphere of radius 1 at y = 2
+    {18, "Pill", "Pill", 6.0f},         // capsule 4 m end to end at y = 2
+    {21, "Ramp", "Ramp", 9.0f},         // a static mesh at y = 1
+    {24, "Ground", "Ground", 10.0f},    // a mesh under a body takes no part
+    {60, nullptr, nullptr, 0.0f},       // past the ground
+};
+
+TEST_F(RaycastTest, ClosestHitSkipsWhatTakesNoPartAndNamesTheBodysObject) {
+    ground({100, 1, 4});
+    box(make("Zone", {0, 5, 0}), {2, 2, 2}, true);
+    Object& hidden = make("Hidden", {3, 5, 0});
+    box(hidden, {2, 2, 2});
+    hidden.set_layer(ignore_raycast_layer);
+    // The collider exists before its parent becomes a body: it turns from static into a part.
+    Object& cart = make("Cart", {6, 3, 0});
+    box(make("Roof", {6, 4, 0}, &cart), {1, 1, 1});
+    body(cart, BodyType::kinematic);
+    box(make("Off", {9, 5, 0}), {2, 2, 2}).set_enabled(false);
+    Object& asleep = make("Asleep", {12, 5, 0});
+    box(asleep, {2, 2, 2});
+    asleep.set_active(false);
+    make("Ball", {15, 2, 0}).add_with<Collider>([](Collider& c) { c.set_sphere(1.0f); });
+    make("Pill", {18, 2, 0}).add_with<Collider>([](Collider& c) { c.set_capsule(0.5f, 4.0f); });
+    const std::vector<glm::vec3> quad{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    make("Ramp", {21, 1, 0}).add_with<Collider>([&](Collider& c) { c.set_mesh(quad); });
+    Object& crane = make("Crane", {24, 1, 0});
+    body(crane, BodyType::kinematic);
+    crane.add_with<Collider>([&](Collider& c) { c.set_mesh(quad); });
+    EXPECT_TRUE(logged("Crane"));
+
+    for (int frames : {0, 3}) {
+        run(frames);
+        for (const Column& column : columns) {
+            SCOPED_TRACE(testing::Message() << "x = " << column.x << " after " << frames << " frames");
+            const auto hit = engine.physics().raycast({column.x, 10, 0}, {0, -3, 0}, 20);
+            if (column.collider == nullptr) {
+                EXPECT_FALSE(hit);
+                continue;
+            }
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object->name(), column.collider);
+            EXPECT_EQ(hit->collider, hit->object->get<Collider>());
+            EXPECT_EQ(hit->body_object->name(), column.body_object);
+            EXPECT_NEAR(hit->distance, column.distance, 1e-3f);
+            EXPECT_NEAR(hit->point.y, 10.0f - column.distance, 1e-3f);
+            EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, PartsMoveWithTheirBodyAndWithinIt) {
+    ground();
+    const auto hits_at = [&](float x) {
+        const auto hit = engine.physics().raycast({x, 10, 0}, {0, -1, 0}, 20);
+        return hit ? hit->object->name() : std::string("nothing");
+    };
+    // The roof's collider is static until its parent becomes a body; then only the body holds it.
+    Object& cart = make("Cart", {0, 3, 0});
+    Object& roof = make("Roof", {0, 4, 0}, &cart);
+    box(roof, {1, 1, 1});
+    body(cart, BodyType::kinematic);
+    EXPECT_EQ(engine.physics().dynamics_world().getNumCollisionObjects(), 2);
+    cart.set_position({5, 3, 0});
+    run(3);
+    EXPECT_EQ(hits_at(0), "Ground");
+    EXPECT_EQ(hits_at(5), "Roof");
+
+    roof.set_local_position({2, 1, 0});
+    run(3);
+    EXPECT_EQ(hits_at(5), "Ground");
+    EXPECT_EQ(hits_at(7), "Roof");
+
+    roof.get<Collider>()->set_box({3, 1, 1});
+    EXPECT_EQ(hits_at(8.2f), "Roof");
+    engine.destroy(roof);
+    run(3);
+    EXPECT_EQ(hits_at(7), "Ground");
+}
+
+TEST_F(RaycastTest, TurnedBoxAndSphereAreHitOnTheirSurface) {
+    Object& crate = make("Crate", {0, 0, 0});
+    crate.set_local_euler({30, 40, 10});
+    box(crate, {2, 1, 3});
+    make("Ball", {5, 0, 0}).add_with<Collider>([](Collider& c) { c.set_sphere(1.2f); });
+    const auto inside = [&](glm::vec3 p) {
+        const glm::vec3 local = glm::inverse(crate.rotation()) * (p - crate.position());
+        const bool in_crate = std::abs(local.x) <= 1.0f && std::abs(local.y) <= 0.5f && std::abs(local.z) <= 1.5f;
+        return in_crate || glm::distance(p, glm::vec3(5, 0, 0)) <= 1.2f;
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        // Around each shape from every side, aimed near its middle so that some rays graze and some miss.
+        const float a = 0.37f * static_cast<float>(i);
+        const float b = 0.61f * static_cast<float>(i);
+        const glm::vec3 target(i % 2 == 0 ? 0.0f : 5.0f, 0, 0);
+        const glm::vec3 origin =
+            target + 8.0f * glm::vec3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b));
+        const glm::vec3 way = glm::normalize(target + 1.6f * glm::vec3(std::sin(3 * a), std::cos(5 * b), std::sin(7 * a)) - origin);
+        const auto hit = engine.physics().raycast(origin, way, 20);
+        SCOPED_TRACE(i);
+        if (!hit) {
+            for (float t = 0; t < 20; t += 0.01f) ASSERT_FALSE(inside(origin + way * t)) << t;
+            continue;
+        }
+        ++hits;
+        EXPECT_LT(glm::distance(hit->point, origin + way * hit->distance), 1e-4f);
+        EXPECT_TRUE(inside(hit->point - hit->normal * 1e-3f));
+        EXPECT_FALSE(inside(hit->point + hit->normal * 1e-3f));
+        EXPECT_LT(glm::dot(hit->normal, way), 0.0f);
+        for (float t = 0; t < hit->distance - 1e-3f; t += 0.01f) ASSERT_FALSE(inside(origin + way * t)) << t;
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_LT(hits, 300);
+    // From inside, as with Bullet's own ray, a shape is not hit; nor is one behind the origin.
+    EXPECT_FALSE(engine.physics().raycast(crate.position(), {0, 0, 1}, 1.0f));
+    EXPECT_FALSE(engine.physics().raycast({5, 0, 0}, {0, 1, 0}, 1.0f));
+    EXPECT_FALSE(engine.physics().raycast({6, 1, 0}, {1, 1, 0}, 10.0f));
+}
+
+TEST_F(RaycastTest, StopsAtItsDistanceAndSeesWhereAScriptMovedAStaticOnceStepped) {
+    Object& post = make("Post", {0, 0, 0});
+    box(post, {1, 1, 1});
+    EXPECT_FALSE(engine.physics().raycast({-5, 0, 0}, {1, 0, 0}, 4.0f));
+    EXPECT_TRUE(engine.physics().raycast({-5, 0, 0}, {1, 0, 0}, 5.0f));
+    post.set_position({0, 0, 10});
+    run(3);
+    EXPECT_FALSE(engine.physics().raycast({-5, 0, 0}, {1, 0, 0}, 100.0f));
+    EXPECT_TRUE(engine.physics().raycast({-5, 0, 10}, {1, 0, 0}, 100.0f));
+}
+
+}  // namespace
+}  // namespace bw::test
