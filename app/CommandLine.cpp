@@ -57,8 +57,9 @@ void add_play_options(CLI::App& app, PlayOptions& play, std::vector<std::string>
     app.add_option("--scene", play.first_scene, "First scene instead of MainMenu_ZR");
     app.add_option("--script", play.script, "Commands to run, one a line; the run ends after the last one");
     app.add_option("--trace", play.trace, "Write JSON Lines of what happens to FILE, or - for standard output");
-    app.add_option("--fps", play.fps, "Frames per second of the clock")->check(CLI::Range(1, 1000));
+    app.add_option("--fps", play.fps, "Frames per second: the virtual clock headless, a cap in a window")->check(CLI::Range(1, 1000));
     app.add_option("--seed", play.seed, "Seed of the random generator");
+    app.add_option("--frame-stats", play.frame_stats, "In a window: write frame times and draw calls to FILE at the end");
     app.add_option("--platform", platform, "Running platform")->check(CLI::IsMember({"desktop", "android"}));
 }
 
@@ -106,6 +107,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         return CommandLine{prefs, std::nullopt};
     }
 
+    if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
     play.data_dir = data_dir.empty() ? default_data_dir() : std::filesystem::path(data_dir);
     for (const std::string& preset : presets) play.preset_keys.push_back(parse_preset(preset));
     play.platform = platform == "android" ? RunningPlatform::android : RunningPlatform::desktop;

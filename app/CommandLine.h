@@ -21,7 +21,11 @@ struct PlayOptions {
     std::string first_scene = "MainMenu_ZR";
     std::optional<std::filesystem::path> script;
     std::optional<std::string> trace;  ///< a file, or "-" for standard output
+    /// In a window: the most frames a second (a cap; the engine steps on real frame time). Headless:
+    /// the virtual clock's rate.
     int fps = 60;
+    /// In a window: where to write the run's frame times and draw calls at the end.
+    std::optional<std::filesystem::path> frame_stats;
     std::uint64_t seed = 0;
     RunningPlatform platform = RunningPlatform::desktop;
 };

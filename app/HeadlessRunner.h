@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "app/RunScript.h"
-#include "platform/core/Input.h"
+#include "app/ScriptPlayer.h"
 #include "platform/scene/SceneCatalog.h"
 
 #include <functional>
@@ -29,19 +28,10 @@ public:
     Engine& engine() { return *engine_; }
 
 private:
-    bool execute(const ScriptCommand& command);
-    void advance(long frames);
-    DriveInput next_input();
-
     PlayOptions options_;
     std::ostream& errors_;
     std::unique_ptr<Engine> engine_;
-    std::vector<ScriptCommand> commands_;
-    DriveInput held_input_;
-    bool autopilot_ = false;
-    std::unique_ptr<Bot> bot_;
-    const SceneEntry* bot_scene_ = nullptr;
-    std::string failure_;
+    std::unique_ptr<ScriptPlayer> script_;
 };
 
 }  // namespace bw

@@ -1,7 +1,11 @@
+#include "app/AssetDir.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/window/WindowRunner.h"
+#include "platform/scene/SceneCatalog.h"
 #include "scenes/GameScenes.h"
+#include "scenes/data/DataReader.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -17,12 +21,17 @@ int main(int argc, char** argv) {
             return bw::run_prefs_command(*prefs, std::cout, std::cerr);
         }
         const auto& play = std::get<bw::PlayOptions>(command_line.command);
+        const std::filesystem::path assets = bw::find_asset_dir();
+        const auto register_scenes = [&assets](bw::SceneCatalog& catalog) { bw::register_game_scenes(catalog, assets); };
         if (!play.headless) {
-            std::cerr << "busway: this build has no window yet; run it with --headless\n";
-            return 2;
+            bw::WindowRunner runner(play, register_scenes, std::cerr);
+            return runner.run();
         }
-        bw::HeadlessRunner runner(play, bw::register_game_scenes, std::cerr);
+        bw::HeadlessRunner runner(play, register_scenes, std::cerr);
         return runner.run();
+    } catch (const bw::DataError& error) {
+        std::cerr << "busway: " << error.what() << '\n';
+        return 2;
     } catch (const std::invalid_argument& error) {
         std::cerr << "busway: " << error.what() << '\n';
         return 2;

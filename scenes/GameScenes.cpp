@@ -1,14 +1,16 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/gameplay/GameplayScenes.h"
 #include "scenes/proving/ProvingGround.h"
 
 namespace bw {
 
-void register_game_scenes(SceneCatalog& catalog) {
+void register_game_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
     // The menu proper is built by the front end; until then it is an empty scene that next and home
     // can load.
     catalog.add({"MainMenu_ZR", 0, [](Engine& engine) { engine.create("MainMenu"); }, {}});
+    register_gameplay_scenes(catalog, assets);
     catalog.add(proving_ground_scene());
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
+
 namespace bw {
 
 class SceneCatalog;
 
-/// Registers every scene of the game with its build index.
-void register_game_scenes(SceneCatalog& catalog);
+/// Registers every scene of the game with its build index, reading the data files under `assets`.
+/// Throws DataError for a wrong entry in a data file.
+void register_game_scenes(SceneCatalog& catalog, const std::filesystem::path& assets);
 
 }  // namespace bw

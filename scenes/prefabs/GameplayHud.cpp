@@ -59,7 +59,8 @@ private:
     }
 
     void controls(Object& canvas) {
-        Object& panel = ui_.panel(canvas, "ControlPanel", fill_parent(), clear);
+        // Hidden until the level opens: the controller shows it after the instructions or the countdown.
+        Object& panel = ui_.panel(canvas, "ControlPanel", fill_parent(), clear, false);
         controlpanel_ = &panel;
         bind("controlpanel", panel);
         OnScreenControls& touch = panel.add<OnScreenControls>();

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace bw {
@@ -24,13 +25,26 @@ Visual& visual(Object& object, const std::string& model, glm::vec3 size, glm::ve
 
 glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
+/// The ground is laid in tiles: ray tests against one huge box lose centimetres far from its
+/// centre, and the wheels stand on such rays.
+constexpr float ground_tile = 100.0f;
+
 void ground(Engine& engine, Object& world, const SceneData& data) {
-    Object& object = engine.create("Ground", &world);
-    object.set_tag("Ground");
-    object.set_local_position({0, -ground_thickness / 2, 0});
+    Object& ground = engine.create("Ground", &world);
     const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
-    object.add<Collider>().set_box(size);
-    visual(object, "ground", size, glm::vec4(data.ground_colour, 1.0f));
+    visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
+    const int columns = static_cast<int>(std::ceil(data.ground_size.x / ground_tile));
+    const int rows = static_cast<int>(std::ceil(data.ground_size.y / ground_tile));
+    const glm::vec2 tile{data.ground_size.x / columns, data.ground_size.y / rows};
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            Object& piece = engine.create("Tile", &ground);
+            piece.set_tag("Ground");
+            piece.set_local_position({-data.ground_size.x / 2 + tile.x * (column + 0.5f), -ground_thickness / 2,
+                                      -data.ground_size.y / 2 + tile.y * (row + 0.5f)});
+            piece.add<Collider>().set_box({tile.x, ground_thickness, tile.y});
+        }
+    }
 }
 
 void roads(Engine& engine, Object& world, const SceneData& data) {

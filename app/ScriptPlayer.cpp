@@ -1,0 +1,108 @@
+#include "app/ScriptPlayer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+
+#include <cmath>
+
+namespace bw {
+
+namespace {
+constexpr double time_slack = 1e-9;
+
+std::string press_target(const ScriptCommand::Press& press) {
+    std::string target = press.class_name + "." + press.handler;
+    if (press.argument) target += "(" + std::to_string(*press.argument) + ")";
+    return target;
+}
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string source, int fps, WaitClock clock,
+                           ScreenshotTaker* screenshots)
+    : commands_(std::move(commands)), source_(std::move(source)), fps_(fps), clock_(clock), screenshots_(screenshots) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+std::string ScriptPlayer::failure() const { return source_ + ":" + std::to_string(line_) + ": " + problem_; }
+
+ScriptPlayer::Step ScriptPlayer::before_frame(Engine& engine) {
+    while (problem_.empty()) {
+        if (engine.services().quit_requested()) return Step::finished;
+        if (holding()) {
+            update_input(engine);
+            return problem_.empty() ? Step::frame : Step::failed;
+        }
+        if (next_ == commands_.size()) return Step::finished;
+        const ScriptCommand& command = commands_[next_++];
+        line_ = command.line;
+        execute(engine, command);
+    }
+    return Step::failed;
+}
+
+void ScriptPlayer::after_frame(double real_seconds) {
+    if (frames_left_ > 0) {
+        --frames_left_;
+    } else if (seconds_left_ > 0.0) {
+        seconds_left_ -= real_seconds;
+        if (seconds_left_ <= time_slack) seconds_left_ = 0.0;
+    }
+}
+
+bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
+    return std::visit(
+        [&](const auto& action) -> bool {
+            using Action = std::decay_t<decltype(action)>;
+            if constexpr (std::is_same_v<Action, ScriptCommand::Wait>) {
+                if (clock_ == WaitClock::frames_at_fps) frames_left_ = std::lround(action.seconds * fps_);
+                else seconds_left_ = action.seconds;
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Frames>) {
+                frames_left_ = action.count;
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Press>) {
+                Button* button = Button::find_bound(engine, action.class_name, action.handler, action.argument);
+                if (button == nullptr) {
+                    problem_ = "no active, enabled button is bound to " + press_target(action);
+                    return false;
+                }
+                button->press();
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Drive>) {
+                held_input_ = DriveInput{action.throttle, action.steer, action.brake, false};
+                input_ = held_input_;
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Autopilot>) {
+                autopilot_ = action.on;
+                bot_.reset();
+                bot_scene_ = nullptr;
+                input_ = held_input_;
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Screenshot>) {
+                if (screenshots_ == nullptr) {
+                    problem_ = "screenshot needs a window; run without --headless";
+                    return false;
+                }
+                problem_ = screenshots_->save_screenshot(action.file);
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Quit>) {
+                engine.services().request_quit();
+            }
+            return problem_.empty();
+        },
+        command.action);
+}
+
+void ScriptPlayer::update_input(Engine& engine) {
+    if (!autopilot_) return;
+    const SceneEntry* scene = engine.active_scene();
+    if (scene == nullptr) {
+        input_ = DriveInput{};
+        return;
+    }
+    if (bot_scene_ != scene) {
+        if (!scene->make_bot) {
+            problem_ = "scene " + scene->name + " has no autopilot";
+            return;
+        }
+        bot_ = scene->make_bot(engine);
+        bot_scene_ = scene;
+    }
+    input_ = bot_->drive(engine);
+}
+
+}  // namespace bw

@@ -1,0 +1,183 @@
+#include "app/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace bw {
+
+namespace {
+constexpr double tau = 6.283185307179586;
+
+/// Samples for `seconds`, each from `wave` at its time.
+Clip render(double seconds, const std::function<double(double)>& wave) {
+    Clip clip;
+    const auto count = static_cast<std::size_t>(seconds * Clip::rate);
+    clip.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / Clip::rate;
+        clip.samples[i] = static_cast<float>(std::clamp(wave(t), -1.0, 1.0));
+    }
+    return clip;
+}
+
+/// Repeatable noise, so the same clip sounds the same every run.
+class Noise {
+public:
+    double next() {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
+    }
+
+private:
+    std::uint64_t state_ = 0x853c49e6748fea9bull;
+};
+
+/// Rises over `attack` and falls over `release` seconds at the ends of a `length` second note.
+double envelope(double t, double length, double attack, double release) {
+    if (t < 0.0 || t > length) return 0.0;
+    return std::min({1.0, t / attack, (length - t) / release});
+}
+
+double soft_square(double phase, double drive) { return std::tanh(std::sin(phase) * drive) / std::tanh(drive); }
+
+// Whole cycles of every partial fit the clip's length, so looping it is seamless.
+Clip engine_hum() {
+    return render(2.0, [](double t) {
+        const double f = 50.0;
+        double s = 0.0;
+        const std::array<double, 6> partials{0.55, 0.35, 0.22, 0.14, 0.08, 0.05};
+        for (std::size_t k = 0; k < partials.size(); ++k) s += partials[k] * std::sin(tau * f * static_cast<double>(k + 1) * t);
+        s += 0.3 * std::sin(tau * 25.0 * t);
+        const double firing = 0.75 + 0.25 * std::sin(tau * 100.0 * t);
+        return 0.5 * s * firing;
+    });
+}
+
+Clip horn(std::vector<double> notes, double drive) {
+    return render(1.0, [notes = std::move(notes), drive](double t) {
+        double s = 0.0;
+        for (const double f : notes) s += soft_square(tau * f * t, drive);
+        return 0.55 * s / static_cast<double>(notes.size());
+    });
+}
+
+Clip reverse_beeper() {
+    return render(0.8, [](double t) { return 0.5 * envelope(t, 0.4, 0.005, 0.005) * std::sin(tau * 1000.0 * t); });
+}
+
+Clip coin_count() {
+    return render(0.15, [](double t) {
+        const double ding = std::exp(-t * 30.0) * (std::sin(tau * 1976.0 * t) + 0.5 * std::sin(tau * 2637.0 * t));
+        return 0.35 * ding * envelope(t, 0.15, 0.001, 0.01);
+    });
+}
+
+Clip door() {
+    Noise noise;
+    double low = 0.0;
+    return render(1.0, [noise, low](double t) mutable {
+        low += 0.18 * (noise.next() - low);
+        const double hiss = (noise.next() - low) * std::exp(-t * 3.0) * envelope(t, 1.0, 0.02, 0.2);
+        const double thunk = std::sin(tau * 70.0 * t) * std::exp(-std::max(0.0, t - 0.75) * 25.0) * (t > 0.75 ? 1.0 : 0.0);
+        return 0.45 * hiss + 0.6 * thunk;
+    });
+}
+
+Clip whistle() {
+    Noise noise;
+    double phase = 0.0;
+    return render(0.9, [noise, phase](double t) mutable {
+        const double f = 2600.0 + 180.0 * std::sin(tau * 28.0 * t);
+        phase += tau * f / Clip::rate;
+        return envelope(t, 0.9, 0.02, 0.08) * (0.45 * std::sin(phase) + 0.05 * noise.next());
+    });
+}
+
+Clip beep() {
+    return render(0.25, [](double t) { return 0.5 * envelope(t, 0.18, 0.004, 0.03) * std::sin(tau * 880.0 * t); });
+}
+
+Clip crash() {
+    Noise noise;
+    return render(1.2, [noise](double t) mutable {
+        const double burst = noise.next() * std::exp(-t * 7.0);
+        const double thump = std::sin(tau * 55.0 * t) * std::exp(-t * 9.0);
+        double ring = 0.0;
+        for (const double f : {523.0, 1187.0, 1911.0, 2753.0}) ring += std::sin(tau * f * t) * std::exp(-t * (2.0 + f / 800.0));
+        return 0.55 * burst + 0.5 * thump + 0.08 * ring;
+    });
+}
+
+Clip click() {
+    return render(0.05, [](double t) { return 0.4 * std::exp(-t * 120.0) * std::sin(tau * 1500.0 * t); });
+}
+
+Clip soft_tone() {
+    return render(1.0, [](double t) { return 0.2 * std::sin(tau * 440.0 * t) * (0.6 + 0.4 * std::sin(tau * 2.0 * t)); });
+}
+
+double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+/// Four bars of a light tune at 120 beats a minute: pads, bass and an arpeggio over C, Am, F, G.
+Clip background_tune() {
+    const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+    const double bar = 2.0;
+    const double step = 0.25;
+    return render(bar * 4.0, [chords, bar, step](double t) {
+        const auto index = static_cast<std::size_t>(t / bar) % chords.size();
+        const auto& chord = chords[index];
+        const double in_bar = std::fmod(t, bar);
+        double pad = 0.0;
+        for (const int note : chord) pad += std::sin(tau * midi_hz(note) * t);
+        pad *= 0.06 * envelope(in_bar, bar, 0.3, 0.3);
+        const double in_step = std::fmod(in_bar, step);
+        const auto which = static_cast<std::size_t>(in_bar / step) % 4;
+        const int arp_note = which == 3 ? chord[1] + 12 : chord[which] + 12;
+        const double arp = 0.08 * std::sin(tau * midi_hz(arp_note) * t) * std::exp(-in_step * 9.0) *
+                           envelope(in_step, step, 0.004, 0.02);
+        const double in_beat = std::fmod(in_bar, 0.5);
+        const double bass = 0.16 * soft_square(tau * midi_hz(chord[0] - 24) * t, 1.5) * std::exp(-in_beat * 4.0) *
+                            envelope(in_beat, 0.5, 0.005, 0.02);
+        return pad + arp + bass;
+    });
+}
+
+const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
+    static const std::map<std::string, std::function<Clip()>, std::less<>> table{
+        {"engine_rev", engine_hum},
+        {"horn_1", [] { return horn({400.0, 500.0}, 2.5); }},
+        {"horn_2", [] { return horn({330.0, 415.0}, 3.0); }},
+        {"horn_3", [] { return horn({185.0, 233.0, 277.0}, 2.0); }},
+        {"reverse_beeper", reverse_beeper},
+        {"coin_count", coin_count},
+        {"door", door},
+        {"whistle", whistle},
+        {"beep", beep},
+        {"crash", crash},
+        {"click", click},
+        {"gameplay", background_tune},
+    };
+    return table;
+}
+}  // namespace
+
+bool ClipSynth::known(std::string_view name) { return makers().find(name) != makers().end(); }
+
+Clip ClipSynth::make(std::string_view name) {
+    const auto found = makers().find(name);
+    return found != makers().end() ? found->second() : soft_tone();
+}
+
+std::shared_ptr<const Clip> ClipSynth::clip(std::string_view name) {
+    const auto found = made_.find(std::string(name));
+    if (found != made_.end()) return found->second;
+    auto made = std::make_shared<const Clip>(make(name));
+    made_.emplace(std::string(name), made);
+    return made;
+}
+
+}  // namespace bw

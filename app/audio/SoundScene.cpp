@@ -1,0 +1,63 @@
+#include "app/audio/SoundScene.h"
+
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+
+namespace bw {
+
+namespace {
+constexpr float idle_rpm = 800.0f;
+constexpr const char* engine_clip = "engine_rev";
+
+std::uint64_t key_of(const SoundSource& source) {
+    return (static_cast<std::uint64_t>(source.id().generation) << 32) | source.id().index;
+}
+
+const VehicleController* player_vehicle(const Engine& engine) {
+    const VehicleController* tagged = nullptr;
+    for (const Behaviour* behaviour : engine.behaviours()) {
+        const auto* vehicle = dynamic_cast<const VehicleController*>(behaviour);
+        if (vehicle == nullptr || !vehicle->is_active_and_enabled()) continue;
+        if (vehicle->reports_to_player_hud()) return vehicle;
+        if (tagged == nullptr && vehicle->object().compare_tag("Player")) tagged = vehicle;
+    }
+    return tagged;
+}
+}  // namespace
+
+float SoundScene::engine_pitch(const Engine& engine) {
+    const VehicleController* vehicle = player_vehicle(engine);
+    if (vehicle == nullptr) return 1.0f;
+    const float rpm = vehicle->rpm();
+    const float pitch = rpm > 0.0f ? rpm / idle_rpm : 1.0f + vehicle->speed_kmh() / 60.0f;
+    return std::clamp(pitch, 0.7f, 3.2f);
+}
+
+SoundScene::Frame SoundScene::read(Engine& engine) {
+    Frame frame;
+    frame.paused = engine.listener().paused;
+    const float listener_volume = std::clamp(engine.listener().volume, 0.0f, 1.0f);
+    const float hum = engine_pitch(engine);
+    for (const auto& root : engine.roots()) visit(*root, listener_volume, hum, frame);
+    return frame;
+}
+
+void SoundScene::visit(Object& object, float listener_volume, float hum_pitch, Frame& frame) {
+    for (const auto& component : object.components()) {
+        auto* source = dynamic_cast<SoundSource*>(component.get());
+        if (source == nullptr) continue;
+        for (const std::string& clip : source->take_one_shots()) {
+            frame.one_shots.push_back({0, clips_.clip(clip), source->volume() * listener_volume, 1.0f, false});
+        }
+        if (!source->playing() || source->clip().empty()) continue;
+        const float pitch = source->clip() == engine_clip ? hum_pitch : 1.0f;
+        frame.playing.push_back(
+            {key_of(*source), clips_.clip(source->clip()), source->volume() * listener_volume, pitch, source->loop()});
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), listener_volume, hum_pitch, frame);
+}
+
+}  // namespace bw

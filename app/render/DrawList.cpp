@@ -1,0 +1,32 @@
+#include "app/render/DrawList.h"
+
+namespace bw {
+
+namespace {
+constexpr float opaque_alpha = 0.999f;
+
+bool blends(const Part& part) {
+    return part.colour.a < opaque_alpha || part.material == Material::zone || part.material == Material::road_line ||
+           part.material == Material::zebra || part.material == Material::solid_line;
+}
+}  // namespace
+
+void DrawList::add(const Part& part) {
+    const float glow = part.material == Material::glow ? 1.0f : 0.0f;
+    const Instance instance{part.model, part.colour, {static_cast<float>(part.material), part.seed, glow, 0.0f}};
+    (blends(part) ? blended_ : opaque_)[index(part.mesh)].push_back(instance);
+}
+
+void DrawList::clear() {
+    for (auto& list : opaque_) list.clear();
+    for (auto& list : blended_) list.clear();
+}
+
+std::size_t DrawList::instance_count() const {
+    std::size_t count = 0;
+    for (const auto& list : opaque_) count += list.size();
+    for (const auto& list : blended_) count += list.size();
+    return count;
+}
+
+}  // namespace bw

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/settings/Settings.h"
+
+namespace bw {
+
+/// What a graphics quality setting buys: the sharpness and reach of shadows, the share of the
+/// window's pixels the 3D view is drawn at, and how far the camera sees.
+struct GraphicsProfile {
+    int shadow_resolution = 2048;  ///< texels a side of the sun's shadow map
+    float shadow_extent = 90.0f;   ///< m from the middle of the shadowed square to its edge
+    float render_scale = 0.8f;     ///< 3D view pixels per window pixel, each way
+    float draw_distance = 450.0f;  ///< m; fog closes in before it
+
+    static GraphicsProfile for_quality(GraphicsQuality quality);
+};
+
+}  // namespace bw

@@ -1,0 +1,165 @@
+#include "app/render/SceneRenderer.h"
+
+#include "app/render/ModelLibrary.h"
+#include "app/render/Shaders.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace bw {
+
+namespace {
+const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.78f, -0.38f));
+constexpr float light_distance = 300.0f;
+constexpr GLenum shadow_unit = GL_TEXTURE0;
+}  // namespace
+
+SceneRenderer::SceneRenderer(bool es)
+    : scene_(std::make_unique<ShaderProgram>("scene", shaders::scene_vertex(), shaders::scene_fragment(), es)),
+      depth_(std::make_unique<ShaderProgram>("shadow", shaders::depth_vertex(), shaders::depth_fragment(), es)),
+      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex(), shaders::sky_fragment(), es)),
+      empty_vertex_array_(GlVertexArray::make()) {
+    for (const MeshData& mesh : ModelLibrary::build_meshes()) meshes_.emplace_back(mesh);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+SceneRenderer::LightView SceneRenderer::light_view(const ViewPoint& view, const GraphicsProfile& profile) const {
+    const float extent = profile.shadow_extent;
+    glm::vec3 ahead = view.forward();
+    ahead.y = 0.0f;
+    if (glm::length(ahead) > 1e-3f) ahead = glm::normalize(ahead);
+    const glm::vec3 focus = view.position + ahead * (extent * 0.6f);
+    const glm::mat4 turn = glm::lookAt(sun_direction * light_distance, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    // Whole texels only, so the shadows' edges stay put while the camera moves.
+    const float texel = 2.0f * extent / static_cast<float>(profile.shadow_resolution);
+    glm::vec3 centre = glm::vec3(turn * glm::vec4(focus, 1.0f));
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const glm::mat4 box = glm::ortho(centre.x - extent, centre.x + extent, centre.y - extent, centre.y + extent,
+                                     -centre.z - light_distance, -centre.z + light_distance);
+    return {box * turn, 1.0f / static_cast<float>(profile.shadow_resolution), texel};
+}
+
+void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::ivec2 minimap_pixels,
+                           const GraphicsProfile& profile, double real_seconds, RenderStats& stats) {
+    const ViewPoint view = ViewPoint::for_screen(engine, profile.draw_distance);
+    const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(window_pixels) * profile.render_scale), glm::ivec2(1));
+    const float aspect = static_cast<float>(window_pixels.x) / static_cast<float>(std::max(window_pixels.y, 1));
+    const LightView light = light_view(view, profile);
+    const Frustum view_frustum(view.projection(aspect) * view.view());
+    const Frustum shadow_frustum(light.view_projection);
+
+    view_list_.clear();
+    shadow_list_.clear();
+    minimap_list_.clear();
+    std::vector<DrawTarget> targets{{&view_frustum, &view_list_, false}, {&shadow_frustum, &shadow_list_, true}};
+    const Camera* minimap_camera = ViewPoint::minimap_camera(engine);
+    std::optional<ViewPoint> minimap_view;
+    std::optional<Frustum> minimap_frustum;
+    const float minimap_aspect =
+        static_cast<float>(std::max(minimap_pixels.x, 1)) / static_cast<float>(std::max(minimap_pixels.y, 1));
+    if (minimap_camera != nullptr) {
+        minimap_view = ViewPoint::of(*minimap_camera, profile.draw_distance);
+        minimap_frustum.emplace(minimap_view->projection(minimap_aspect) * minimap_view->view());
+        targets.push_back({&*minimap_frustum, &minimap_list_, false});
+    }
+    collector_.collect(engine, targets, real_seconds);
+
+    shadow_map_.resize(profile.shadow_resolution);
+    draw_shadows(light, stats);
+    view_target_.resize(scaled);
+    view_target_.bind();
+    draw_view(view, aspect, view_list_, light, profile.draw_distance, stats);
+    if (minimap_camera != nullptr) {
+        minimap_target_.resize(glm::max(minimap_pixels, glm::ivec2(16)));
+        minimap_target_.bind();
+        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, stats);
+        minimap_ = MinimapPicture{minimap_target_.texture(), minimap_camera};
+    } else {
+        minimap_.reset();
+    }
+    blit_to_window(window_pixels);
+}
+
+void SceneRenderer::draw_shadows(const LightView& light, RenderStats& stats) {
+    shadow_map_.begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_->use();
+    depth_->set("u_view_projection", light.view_projection);
+    for (std::size_t i = 0; i < meshes_.size(); ++i) meshes_[i].draw(shadow_list_.opaque(static_cast<MeshId>(i)), stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawList& list, const LightView& light,
+                              float fog_end, RenderStats& stats) {
+    const glm::mat4 view_projection = view.projection(aspect) * view.view();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_->use();
+    sky_->set("u_inverse_view_projection", glm::inverse(view_projection));
+    sky_->set("u_camera", view.position);
+    sky_->set("u_sun_direction", sun_direction);
+    glBindVertexArray(empty_vertex_array_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count(1, 1);
+    glBindVertexArray(0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    scene_->use();
+    scene_->set("u_view_projection", view_projection);
+    scene_->set("u_light_matrix", light.view_projection);
+    scene_->set("u_camera", view.position);
+    scene_->set("u_sun_direction", sun_direction);
+    // Fog thick enough that the far plane's cut is hidden in it.
+    scene_->set("u_fog_density", 1.6f / fog_end);
+    scene_->set("u_shadow_texel", light.texel);
+    scene_->set("u_normal_offset", light.world_texel * 1.5f);
+    scene_->set("u_shadow_map", 0);
+    shadow_map_.bind_texture(shadow_unit);
+    draw_lists(list, false, stats);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    draw_lists(list, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::draw_lists(const DrawList& list, bool blended, RenderStats& stats) {
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshId id = static_cast<MeshId>(i);
+        meshes_[i].draw(blended ? list.blended(id) : list.opaque(id), stats);
+    }
+}
+
+void SceneRenderer::blit_to_window(glm::ivec2 window_pixels) const {
+    const glm::ivec2 from = view_target_.size();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_target_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, window_pixels.x, window_pixels.y, GL_COLOR_BUFFER_BIT,
+                      from == window_pixels ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_pixels.x, window_pixels.y);
+}
+
+}  // namespace bw

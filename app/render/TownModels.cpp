@@ -1,0 +1,122 @@
+#include "app/render/TownModels.h"
+
+#include "platform/render/Visual.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+
+namespace {
+constexpr glm::vec4 bark{0.38f, 0.26f, 0.16f, 1.0f};
+constexpr glm::vec4 dark_metal{0.16f, 0.17f, 0.18f, 1.0f};
+constexpr glm::vec4 concrete{0.58f, 0.57f, 0.55f, 1.0f};
+constexpr glm::vec4 tunnel_lamp{1.0f, 0.86f, 0.55f, 1.0f};
+constexpr float lamp_dim = 0.22f;
+
+float varied(float seed, int salt) { return std::fmod(seed * 13.37f + static_cast<float>(salt) * 0.618f, 1.0f); }
+}  // namespace
+
+void compose_ground(const ModelInput& input, PartSink& sink) {
+    sink.set_casts_shadow(false);
+    sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, Material::grass);
+}
+
+void compose_road(const ModelInput& input, PartSink& sink) {
+    sink.set_casts_shadow(false);
+    sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, Material::asphalt);
+}
+
+void compose_building(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float seed = sink.seed();
+    sink.add(MeshId::box, glm::vec3(0.0f), size, input.visual.colour, Material::facade);
+    const float top = size.y * 0.5f;
+    const glm::vec4 parapet = shade(input.visual.colour, 0.75f);
+    const float rim = 0.35f;
+    sink.add(MeshId::box, {0, top + 0.4f, size.z * 0.5f - rim * 0.5f}, {size.x, 0.8f, rim}, parapet);
+    sink.add(MeshId::box, {0, top + 0.4f, -size.z * 0.5f + rim * 0.5f}, {size.x, 0.8f, rim}, parapet);
+    sink.add(MeshId::box, {size.x * 0.5f - rim * 0.5f, top + 0.4f, 0}, {rim, 0.8f, size.z - 2 * rim}, parapet);
+    sink.add(MeshId::box, {-size.x * 0.5f + rim * 0.5f, top + 0.4f, 0}, {rim, 0.8f, size.z - 2 * rim}, parapet);
+    // Stair house and plant on the roof, placed by the seed.
+    const glm::vec2 spot{(varied(seed, 1) - 0.5f) * size.x * 0.5f, (varied(seed, 2) - 0.5f) * size.z * 0.5f};
+    sink.add(MeshId::box, {spot.x, top + 1.4f, spot.y}, {4.0f, 2.8f, 3.5f}, shade(input.visual.colour, 0.85f));
+    sink.add(MeshId::box, {-spot.x * 0.8f, top + 0.7f, -spot.y}, {2.5f, 1.4f, 2.0f}, concrete);
+    sink.add(MeshId::cylinder, {-spot.x * 0.8f + 2.2f, top + 0.9f, -spot.y}, {1.2f, 1.8f, 1.2f}, dark_metal);
+}
+
+void compose_tree(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float seed = sink.seed();
+    const float bottom = -size.y * 0.5f;
+    const float trunk = size.y * 0.42f;
+    sink.add(MeshId::cylinder, {0, bottom + trunk * 0.5f, 0}, {size.x * 0.12f, trunk, size.x * 0.12f}, bark);
+    const float crown = std::min(size.x, size.y * 0.6f);
+    const glm::vec4 leaves = shade(input.visual.colour, 0.85f + 0.3f * varied(seed, 3));
+    sink.add(MeshId::sphere, {0, bottom + trunk + crown * 0.38f, 0}, {crown, crown * 0.9f, crown}, leaves);
+    const float lean = (varied(seed, 4) - 0.5f) * crown * 0.3f;
+    sink.add(MeshId::sphere, {lean, bottom + size.y - crown * 0.35f, -lean}, glm::vec3(crown * 0.7f),
+             shade(leaves, 1.12f));
+    sink.add(MeshId::sphere, {crown * 0.3f, bottom + trunk + crown * 0.25f, crown * 0.2f}, glm::vec3(crown * 0.55f),
+             shade(leaves, 0.9f));
+}
+
+void compose_fence(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const bool along_z = size.z >= size.x;
+    const float length = along_z ? size.z : size.x;
+    const int posts = std::max(2, static_cast<int>(length / 2.0f) + 1);
+    const float bottom = -size.y * 0.5f;
+    for (int i = 0; i < posts; ++i) {
+        const float at = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
+        const glm::vec3 where = along_z ? glm::vec3(0, 0, at) : glm::vec3(at, 0, 0);
+        sink.add(MeshId::box, where, {0.12f, size.y, 0.12f}, shade(input.visual.colour, 0.8f));
+    }
+    for (const float height : {0.35f, 0.8f}) {
+        const glm::vec3 rail = along_z ? glm::vec3(0.06f, 0.1f, length) : glm::vec3(length, 0.1f, 0.06f);
+        sink.add(MeshId::box, {0, bottom + size.y * height, 0}, rail, input.visual.colour);
+    }
+}
+
+void compose_traffic_light(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float bottom = -size.y * 0.5f;
+    const float head = std::clamp(size.y * 0.25f, 0.9f, 1.3f);
+    sink.add(MeshId::cylinder, {0, bottom + (size.y - head) * 0.5f, 0}, {0.16f, size.y - head, 0.16f}, dark_metal);
+    const float head_y = bottom + size.y - head * 0.5f;
+    sink.add(MeshId::box, {0, head_y, 0}, {0.42f, head, 0.32f}, dark_metal);
+    const struct {
+        LightPhase phase;
+        glm::vec4 colour;
+        float offset;
+    } lamps[] = {{LightPhase::red, {1.0f, 0.1f, 0.05f, 1}, 1},
+                 {LightPhase::yellow, {1.0f, 0.75f, 0.05f, 1}, 0},
+                 {LightPhase::green, {0.1f, 1.0f, 0.35f, 1}, -1}};
+    for (const auto& lamp : lamps) {
+        const bool lit = input.light == lamp.phase;
+        sink.add(MeshId::sphere, {0, head_y + lamp.offset * head * 0.3f, 0.15f}, glm::vec3(head * 0.22f),
+                 lit ? lamp.colour : shade(lamp.colour, lamp_dim), lit ? Material::glow : Material::plain);
+    }
+}
+
+void compose_tunnel(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float wall = 1.0f;
+    const glm::vec4 colour = input.visual.colour;
+    for (const float side : {-1.0f, 1.0f}) {
+        sink.add(MeshId::box, {side * (size.x - wall) * 0.5f, 0, 0}, {wall, size.y, size.z}, colour);
+    }
+    sink.add(MeshId::box, {0, (size.y - wall) * 0.5f, 0}, {size.x, wall, size.z}, colour);
+    // Portals a little proud of the walls, and a row of lamps under the roof.
+    for (const float end : {-1.0f, 1.0f}) {
+        sink.add(MeshId::box, {0, size.y * 0.5f - wall * 0.5f, end * size.z * 0.5f}, {size.x + 1.0f, wall * 1.6f, 0.6f},
+                 shade(colour, 0.8f));
+    }
+    const int lamps = std::max(1, static_cast<int>(size.z / 8.0f));
+    for (int i = 0; i < lamps; ++i) {
+        const float z = -size.z * 0.5f + size.z * (static_cast<float>(i) + 0.5f) / static_cast<float>(lamps);
+        sink.add(MeshId::box, {0, size.y * 0.5f - wall - 0.05f, z}, {1.2f, 0.1f, 0.3f}, tunnel_lamp, Material::glow);
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/render/ModelInput.h"
+#include "app/render/PartSink.h"
+
+namespace bw {
+
+/// The ground: a slab of grass in the Visual's colour.
+void compose_ground(const ModelInput& input, PartSink& sink);
+/// A road's asphalt; its markings and pavements come from `RoadLayout`.
+void compose_road(const ModelInput& input, PartSink& sink);
+/// A block with storeys of windows, a parapet and roof fittings.
+void compose_building(const ModelInput& input, PartSink& sink);
+/// A trunk under rounded crowns in the Visual's colour.
+void compose_tree(const ModelInput& input, PartSink& sink);
+/// Posts and rails along the Visual box's longer side.
+void compose_fence(const ModelInput& input, PartSink& sink);
+/// A pole with a three-lamp head facing +Z, the lamp of the current phase lit.
+void compose_traffic_light(const ModelInput& input, PartSink& sink);
+/// Walls, roof and lamps of a tunnel along Z through the Visual's box.
+void compose_tunnel(const ModelInput& input, PartSink& sink);
+
+}  // namespace bw

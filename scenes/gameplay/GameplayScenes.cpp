@@ -1,0 +1,101 @@
+#include "scenes/gameplay/GameplayScenes.h"
+
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/OnScreenControls.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/GameManager_ZR.h"
+#include "scenes/data/BusData.h"
+#include "scenes/data/SceneData.h"
+#include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/GameplayHud.h"
+#include "scenes/prefabs/TownBuilder.h"
+#include "scenes/prefabs/UiKit.h"
+
+#include <memory>
+
+namespace bw {
+
+namespace {
+
+using busway::GameManager_ZR;
+
+struct GameplaySceneSpec {
+    const char* name;
+    int build_index;
+    const char* briefing;
+};
+
+// Build indices follow the menu's order of modes; the menu is 0.
+constexpr GameplaySceneSpec gameplay_scenes[] = {
+    {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop."},
+    {"GreenLand_ZR", 2, "Drive the country road to the end of the route before the clock runs out."},
+    {"RacingMode_ZR", 3, "Race the other bus to the finish."},
+    {"FreeMode_ZR", 4, "Drive the city as you like."},
+    {"OpenWorld_ZR", 5, "Explore the open world."},
+};
+
+/// The player's bus tells the level controller that it moves, speeds and reverses.
+VehicleReports reports_for(GameManager_ZR& controller) {
+    const Ref<GameManager_ZR> gm(controller);
+    VehicleReports reports;
+    reports.frame_moving = [gm](bool moving) {
+        if (GameManager_ZR* g = gm.get()) g->isfuel = moving;
+    };
+    reports.step_moving = reports.frame_moving;
+    reports.overspeed = [gm] {
+        if (GameManager_ZR* g = gm.get()) g->overspeed = true;
+    };
+    reports.step_reverse = [gm](bool reversing) {
+        GameManager_ZR* g = gm.get();
+        if (g == nullptr) return;
+        if (SoundSource* beeper = g->reverse_sound.get()) beeper->set_enabled(reversing);
+    };
+    return reports;
+}
+
+void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneData& data,
+                    const std::vector<BusData>& buses) {
+    GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
+    const GameplayHudParts hud = build_gameplay_hud(engine, gm, spec.briefing);
+
+    const TownParts town = build_town(engine, data);
+    for (Object* level : town.levels) bind_field(gm, "Levels", *level);
+    for (Object* marker : town.markers) {
+        marker->set_local_position(marker->local_position() + glm::vec3(0, bus_ride_height, 0));
+        bind_field(gm, "Player_Bus_Pos", *marker);
+    }
+
+    Object& camera = engine.create("RCC_Camera");
+    camera.add<Camera>();
+    ChaseCamera& chase = camera.add<ChaseCamera>();
+
+    // Where a bus stands when no level places it (free drive and open world start without a level):
+    // on the first level's start.
+    Object& garage = engine.create("Player_Bus");
+    garage.set_position(town.markers.front()->position());
+    garage.set_rotation(town.markers.front()->rotation());
+    for (std::size_t i = 0; i < buses.size(); ++i) {
+        VehicleController& vehicle = build_bus(engine, garage, buses[i], static_cast<int>(i));
+        vehicle.controls = *hud.controlpanel;
+        vehicle.touch = hud.controlpanel->get<OnScreenControls>();
+        vehicle.set_reports(reports_for(gm));
+        bind_field(gm, "Player_Bus", vehicle.object());
+        chase.targets.emplace_back(vehicle.object());
+    }
+}
+
+}  // namespace
+
+void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
+    auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
+    for (const GameplaySceneSpec& spec : gameplay_scenes) {
+        auto data = std::make_shared<const SceneData>(load_scene_data(assets / "scenes" / (std::string(spec.name) + ".json")));
+        catalog.add({spec.name, spec.build_index,
+                     [spec, data, buses](Engine& engine) { build_gameplay(engine, spec, *data, *buses); }, {}});
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/scene/SceneCatalog.h"
+
+#include <filesystem>
+
+namespace bw {
+
+/// Registers the five gameplay scenes, one per game mode, from the data files under `assets`.
+/// Every file is read and checked here, before anything is played: a wrong entry throws DataError
+/// naming the file, the entry and the field.
+void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets);
+
+}  // namespace bw

@@ -1,0 +1,79 @@
+#include "scenes/prefabs/BusBuilder.h"
+
+#include "platform/audio/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Visual.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace bw {
+
+namespace {
+
+constexpr float body_lift = 0.35f;        ///< gap between the road and the bottom of the body
+constexpr float wheel_radius = 0.5f;
+constexpr float default_engine_force = 18000.0f;  ///< the force the default torque curve gives in first gear
+
+Object& part(Engine& engine, Object& bus, const std::string& name, glm::vec3 position, const std::string& model,
+             glm::vec3 size, glm::vec4 colour) {
+    Object& object = engine.create(name, &bus);
+    object.set_local_position(position);
+    Visual& visual = object.add<Visual>();
+    visual.model = model;
+    visual.size = size;
+    visual.colour = colour;
+    return object;
+}
+
+VehicleSpec spec_for(const BusData& bus) {
+    VehicleSpec spec;
+    spec.mass = bus.mass;
+    spec.top_speed_kmh = bus.top_speed_kmh;
+    const float strength = bus.engine_force / default_engine_force;
+    for (TorquePoint& point : spec.torque_curve) point.newton_metres *= strength;
+    const float half_track = bus.width / 2 - 0.25f;
+    const float front = bus.length / 2 - 2.2f;
+    const float rear = -bus.length / 2 + 3.0f;
+    const float y = -bus_ride_height + wheel_radius + spec.suspension_rest_length;
+    spec.wheels = {
+        {{-half_track, y, front}, wheel_radius, true, false, false},
+        {{half_track, y, front}, wheel_radius, true, false, false},
+        {{-half_track, y, rear}, wheel_radius, false, true, true},
+        {{half_track, y, rear}, wheel_radius, false, true, true},
+    };
+    return spec;
+}
+
+}  // namespace
+
+VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus, int index) {
+    Object& root = engine.create("Bus" + std::to_string(index), &parent);
+    root.set_active(false);
+    root.set_tag("Player");
+    const float body_centre = -bus_ride_height + body_lift + bus.height / 2;
+    const glm::vec4 colour(bus.colour, 1.0f);
+
+    part(engine, root, "DoorLight", {bus.width / 2 - 0.3f, body_centre, bus.length / 2 - 1.6f}, "door_light",
+         {0.2f, 0.2f, 0.2f}, {1.0f, 0.95f, 0.7f, 1.0f})
+        .set_active(false);
+    part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, bus.length / 2 - 1.6f}, "bus_door",
+         {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f})
+        .add<Animator>()
+        .set_bool("isdoor", false);
+    part(engine, root, "RoofRack", {0.0f, body_centre + bus.height / 2 + 0.2f, -0.5f}, "roof_rack",
+         {bus.width - 0.6f, 0.35f, bus.length * 0.45f}, {0.3f, 0.3f, 0.32f, 1.0f});
+    Object& body = part(engine, root, "Body", {0.0f, body_centre, 0.0f}, "bus", {bus.width, bus.height, bus.length}, colour);
+    body.get<Visual>()->primitive = Visual::Primitive::box;
+    body.add<Collider>().set_box({bus.width, bus.height - 0.4f, bus.length}, {0.0f, 0.2f, 0.0f});
+
+    RigidBody& rigid = root.add<RigidBody>();
+    rigid.set_mass(bus.mass);
+    VehicleController& vehicle = root.add_with<VehicleController>([&](VehicleController& v) { v.tuning = spec_for(bus); });
+    for (const WheelMount& wheel : vehicle.tuning.wheels) {
+        part(engine, root, "Wheel", wheel.connection - glm::vec3(0, vehicle.tuning.suspension_rest_length, 0), "wheel",
+             {0.35f, wheel.radius * 2, wheel.radius * 2}, {0.1f, 0.1f, 0.1f, 1.0f});
+    }
+    return vehicle;
+}
+
+}  // namespace bw

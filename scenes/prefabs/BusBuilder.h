@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "scenes/data/BusData.h"
+
+namespace bw {
+
+class VehicleController;
+
+/// Height of a bus's origin above the road when it stands on its wheels, in metres; start markers
+/// sit this high so that a bus placed on one settles onto its wheels.
+inline constexpr float bus_ride_height = 1.25f;
+
+/// Builds a garage bus, inactive, under `parent`: its body, vehicle controller and, in this order,
+/// child 0 (the light shown while the door is open), child 1 (the door, animator flag "isdoor"),
+/// child 2 (the roof rack that some levels take off), then the body and the wheels.
+VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus, int index);
+
+}  // namespace bw

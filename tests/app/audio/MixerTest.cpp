@@ -1,0 +1,92 @@
+#include "app/audio/ClipSynth.h"
+#include "app/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+namespace {
+
+std::shared_ptr<const Clip> ramp(std::size_t length) {
+    auto clip = std::make_shared<Clip>();
+    for (std::size_t i = 0; i < length; ++i) clip->samples.push_back(0.5f);
+    return clip;
+}
+
+std::vector<float> render(Mixer& mixer, std::size_t frames) {
+    std::vector<float> out(frames);
+    mixer.render(out.data(), frames);
+    return out;
+}
+
+float largest_step(const std::vector<float>& samples) {
+    float step = 0.0f;
+    for (std::size_t i = 1; i < samples.size(); ++i) step = std::max(step, std::abs(samples[i] - samples[i - 1]));
+    return step;
+}
+
+TEST(Mixer, APlayingSourceKeepsPlayingAndAStoppedOneFadesOut) {
+    Mixer mixer;
+    const auto tone = ramp(1000);
+    mixer.update({{7, tone, 1.0f, 1.0f, true}}, {});
+    const std::vector<float> rising = render(mixer, 2000);
+    EXPECT_LT(largest_step(rising), 0.01f);  // glides in rather than clicking
+    EXPECT_GT(rising.back(), 0.4f);
+    mixer.update({{7, tone, 1.0f, 1.0f, true}}, {});
+    EXPECT_GT(render(mixer, 100).front(), 0.4f);
+    mixer.update({}, {});
+    const std::vector<float> falling = render(mixer, 2000);
+    EXPECT_LT(largest_step(falling), 0.01f);
+    EXPECT_EQ(falling.back(), 0.0f);
+    EXPECT_EQ(mixer.voice_count(), 0u);
+}
+
+TEST(Mixer, OneShotsPlayOnceAndPausingHoldsEverything) {
+    Mixer mixer;
+    mixer.update({}, {{0, ramp(100), 1.0f, 1.0f, false}});
+    EXPECT_GT(render(mixer, 50)[49], 0.1f);
+    render(mixer, 100);
+    EXPECT_EQ(mixer.voice_count(), 0u);
+
+    mixer.update({{1, ramp(480), 1.0f, 1.0f, false}}, {});
+    mixer.set_paused(true);
+    const std::vector<float> quiet = render(mixer, 1000);
+    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float s) { return s == 0.0f; }));
+    mixer.set_paused(false);
+    const std::vector<float> resumed = render(mixer, 600);
+    EXPECT_GT(resumed[400], 0.1f);   // the clip was not used up while paused
+    EXPECT_EQ(resumed[590], 0.0f);   // and a clip that does not loop ends
+    EXPECT_EQ(mixer.voice_count(), 1u);  // still playing as far as the game is concerned
+}
+
+TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
+    const auto in_range = [](const Clip& clip) {
+        return std::all_of(clip.samples.begin(), clip.samples.end(), [](float s) { return std::abs(s) <= 1.0f; });
+    };
+    for (const char* name : {"engine_rev", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count", "gameplay",
+                             "no_such_clip"}) {
+        const Clip clip = ClipSynth::make(name);
+        ASSERT_GT(clip.samples.size(), 1000u) << name;
+        EXPECT_TRUE(in_range(clip)) << name;
+        float steepest = 0.0f;
+        for (std::size_t i = 1; i < clip.samples.size(); ++i) {
+            steepest = std::max(steepest, std::abs(clip.samples[i] - clip.samples[i - 1]));
+        }
+        // The step from the last sample back to the first is no bigger than the clip's own steps.
+        EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), steepest * 1.1f) << name;
+    }
+    for (const char* name : {"door", "whistle", "beep", "crash", "click"}) {
+        const Clip clip = ClipSynth::make(name);
+        ASSERT_GT(clip.samples.size(), 1000u) << name;
+        EXPECT_TRUE(in_range(clip)) << name;
+        EXPECT_LT(std::abs(clip.samples.back()), 0.02f) << name;
+        EXPECT_GT(*std::max_element(clip.samples.begin(), clip.samples.end()), 0.1f) << name;
+    }
+    EXPECT_TRUE(ClipSynth::known("horn_2"));
+    EXPECT_FALSE(ClipSynth::known("no_such_clip"));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,69 @@
+#include "app/ScriptPlayer.h"
+
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+class ShotTaker : public ScreenshotTaker {
+public:
+    std::string save_screenshot(const std::filesystem::path& file) override {
+        taken.push_back(file);
+        return file.filename() == "full.png" ? "cannot write the screenshot full.png" : "";
+    }
+    std::vector<std::filesystem::path> taken;
+};
+
+/// Runs frames of `seconds` until the script is done; the number of frames, or -1 on failure.
+int frames_until_done(ScriptPlayer& player, Engine& engine, double seconds) {
+    for (int frames = 0; frames < 1000; ++frames) {
+        const ScriptPlayer::Step step = player.before_frame(engine);
+        if (step == ScriptPlayer::Step::finished) return frames;
+        if (step == ScriptPlayer::Step::failed) return -1;
+        engine.frame(seconds);
+        player.after_frame(seconds);
+    }
+    return 1000;
+}
+
+TEST(ScriptPlayer, InAWindowWaitsCountRealTime) {
+    Engine engine;
+    ScriptPlayer player(parse_run_script("wait 1\nframes 2\n", "s.txt"), "s.txt", 60, ScriptPlayer::WaitClock::real_time,
+                        nullptr);
+    EXPECT_EQ(frames_until_done(player, engine, 0.3), 4 + 2);
+    ScriptPlayer virtual_clock(parse_run_script("wait 1\n", "s.txt"), "s.txt", 30,
+                               ScriptPlayer::WaitClock::frames_at_fps, nullptr);
+    EXPECT_EQ(frames_until_done(virtual_clock, engine, 0.3), 30);
+}
+
+TEST(ScriptPlayer, ScreenshotsGoToTheRunnerAndTheirFailuresStopTheScript) {
+    Engine engine;
+    ShotTaker camera;
+    ScriptPlayer player(parse_run_script("screenshot a.png\nframes 1\nscreenshot full.png\nframes 5\n", "s.txt"),
+                        "s.txt", 60, ScriptPlayer::WaitClock::real_time, &camera);
+    EXPECT_EQ(frames_until_done(player, engine, 0.016), -1);
+    EXPECT_EQ(camera.taken, (std::vector<std::filesystem::path>{"a.png", "full.png"}));
+    EXPECT_EQ(player.failure(), "s.txt:3: cannot write the screenshot full.png");
+
+    ScriptPlayer headless(parse_run_script("screenshot a.png\n", "s.txt"), "s.txt", 60,
+                          ScriptPlayer::WaitClock::frames_at_fps, nullptr);
+    EXPECT_EQ(headless.before_frame(engine), ScriptPlayer::Step::failed);
+    EXPECT_EQ(headless.failure(), "s.txt:1: screenshot needs a window; run without --headless");
+}
+
+TEST(ScriptPlayer, DrivingInputIsHeldFromTheFirstDriveCommand) {
+    Engine engine;
+    ScriptPlayer player(parse_run_script("frames 1\ndrive 1 -0.5\nframes 1\n", "s.txt"), "s.txt", 60,
+                        ScriptPlayer::WaitClock::frames_at_fps, nullptr);
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame);
+    EXPECT_FALSE(player.input());
+    player.after_frame(0.016);
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame);
+    ASSERT_TRUE(player.input());
+    EXPECT_FLOAT_EQ(player.input()->steer, -0.5f);
+}
+
+}  // namespace
+}  // namespace bw
