@@ -32,7 +32,8 @@ TEST(CommandLine, PlayOptionsAreReadInFull) {
 }
 
 TEST(CommandLine, DefaultsStartTheMenuAtSixtyFrames) {
-    const auto& play = std::get<PlayOptions>(parse({}).command);
+    const CommandLine line = parse({});
+    const auto& play = std::get<PlayOptions>(line.command);
     EXPECT_FALSE(play.headless);
     EXPECT_EQ(play.first_scene, "MainMenu_ZR");
     EXPECT_EQ(play.fps, 60);
