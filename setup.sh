@@ -10,7 +10,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libglm-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libglx-mesa0
 )
 
 install_missing() {

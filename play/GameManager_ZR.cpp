@@ -89,6 +89,7 @@ void GameManager_ZR::describe(bw::ScriptBuilder<GameManager_ZR>& s) {
         .field("buy_feul_now", &G::buy_feul_now)
         .field("low_cash_panel", &G::low_cash_panel)
         .field("race_count", &G::race_count)
+        .field("suspect_img", &G::suspect_img)
         .field("Player_Bus", &G::Player_Bus)
         .field("Levels", &G::Levels)
         .field("Player_Bus_Pos", &G::Player_Bus_Pos)

@@ -50,6 +50,7 @@ public:
     bw::ObjectRef buy_feul_now;
     bw::ObjectRef low_cash_panel;
     bw::ObjectRef race_count;   ///< children 0..3 are the countdown images
+    bw::ObjectRef suspect_img;  ///< shown for a while by the bus's level-16 watch
     std::vector<bw::ObjectRef> Player_Bus;      ///< in garage order; the scene keeps them inactive
     std::vector<bw::ObjectRef> Levels;          ///< level roots, element L - 1 for level L
     std::vector<bw::ObjectRef> Player_Bus_Pos;  ///< start markers, element L - 1 for level L

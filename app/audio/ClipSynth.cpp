@@ -165,8 +165,6 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
 }
 }  // namespace
 
-bool ClipSynth::known(std::string_view name) { return makers().find(name) != makers().end(); }
-
 Clip ClipSynth::make(std::string_view name) {
     const auto found = makers().find(name);
     return found != makers().end() ? found->second() : soft_tone();

@@ -17,8 +17,6 @@ class ClipSynth {
 public:
     /// The clip for `name`; the same one each time.
     std::shared_ptr<const Clip> clip(std::string_view name);
-    /// True for a clip name with a sound of its own.
-    static bool known(std::string_view name);
 
     static Clip make(std::string_view name);
 

@@ -22,11 +22,4 @@ void DrawList::clear() {
     for (auto& list : blended_) list.clear();
 }
 
-std::size_t DrawList::instance_count() const {
-    std::size_t count = 0;
-    for (const auto& list : opaque_) count += list.size();
-    for (const auto& list : blended_) count += list.size();
-    return count;
-}
-
 }  // namespace bw

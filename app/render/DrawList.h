@@ -63,7 +63,6 @@ public:
 
     const std::vector<Instance>& opaque(MeshId mesh) const { return opaque_[index(mesh)]; }
     const std::vector<Instance>& blended(MeshId mesh) const { return blended_[index(mesh)]; }
-    std::size_t instance_count() const;
 
 private:
     static std::size_t index(MeshId mesh) { return static_cast<std::size_t>(mesh); }

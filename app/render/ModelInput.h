@@ -31,6 +31,8 @@ struct ModelInput {
     bool draws_door = true;     ///< false when a part of its own draws the vehicle's door
     bool draws_wheels = true;   ///< false when the vehicle's wheels are drawn from elsewhere
     LightPhase light = LightPhase::dark;
+    /// Where a vehicle body's axles are along its length, in its own space; empty for its defaults.
+    std::vector<float> axles{};
 };
 
 }  // namespace bw

@@ -93,8 +93,6 @@ ModelLibrary::ModelLibrary()
                  {"cone", compose_cone},
                  {"barrier", compose_barrier}} {}
 
-bool ModelLibrary::knows(std::string_view model) const { return composers_.find(model) != composers_.end(); }
-
 bool ModelLibrary::compose(const ModelInput& input, PartSink& sink) const {
     const auto found = composers_.find(input.visual.model);
     if (found == composers_.end()) {

@@ -21,8 +21,6 @@ public:
     /// Adds the parts of the object's model; false when the name is unknown and the primitive was
     /// drawn instead.
     bool compose(const ModelInput& input, PartSink& sink) const;
-    /// True for a model name the library composes.
-    bool knows(std::string_view model) const;
 
     /// The unit meshes of `MeshId`, in its order.
     static std::array<MeshData, static_cast<std::size_t>(MeshId::count)> build_meshes();

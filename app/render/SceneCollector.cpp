@@ -97,6 +97,17 @@ LightPhase light_phase(const Object& object) {
     return any_phase ? lit : LightPhase::green;
 }
 
+/// The distinct axle positions of a vehicle along a body placed `body_z` along it, front first.
+std::vector<float> axles_of(const VehicleController& vehicle, float body_z) {
+    std::vector<float> axles;
+    for (const auto& wheel : vehicle.tuning.wheels) {
+        const float z = wheel.connection.z - body_z;
+        if (std::none_of(axles.begin(), axles.end(), [z](float a) { return std::abs(a - z) < 0.05f; })) axles.push_back(z);
+    }
+    std::sort(axles.begin(), axles.end(), std::greater<>());
+    return axles;
+}
+
 std::vector<WheelPose> wheel_poses(const VehicleController& vehicle) {
     std::vector<WheelPose> poses;
     const std::vector<WheelState> states = vehicle.wheels();
@@ -157,6 +168,9 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
         const Object* parent = object.parent();
         const Object& vehicle = parent != nullptr && parent->get<VehicleController>() != nullptr ? *parent : object;
         input.door_open = door_openness(object, flag_in_subtree(vehicle, "isdoor"));
+        if (const auto* controller = vehicle.get<VehicleController>(); controller != nullptr && &vehicle != &object) {
+            input.axles = axles_of(*controller, object.local_position().z);
+        }
     } else if (model == "door" || model == "bus_door") {
         input.door_open = door_openness(object, flag_here_or_above(object, "isdoor"));
     }

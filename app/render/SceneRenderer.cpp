@@ -120,6 +120,8 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise in right-handed terms, which a left-handed view shows clockwise.
+    glFrontFace(GL_CW);
     scene_->use();
     scene_->set("u_view_projection", view_projection);
     scene_->set("u_light_matrix", light.view_projection);
@@ -143,6 +145,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::draw_lists(const DrawList& list, bool blended, RenderStats& stats) {

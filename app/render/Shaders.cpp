@@ -43,7 +43,7 @@ out vec3 v_local;
 out vec3 v_local_normal;
 out vec3 v_size;
 out vec4 v_colour;
-out vec4 v_params;
+flat out vec4 v_params;
 out vec4 v_light;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -71,7 +71,7 @@ in vec3 v_local;
 in vec3 v_local_normal;
 in vec3 v_size;
 in vec4 v_colour;
-in vec4 v_params;
+flat in vec4 v_params;
 in vec4 v_light;
 uniform sampler2DShadow u_shadow_map;
 uniform vec3 u_camera;
@@ -86,11 +86,12 @@ float noise(vec2 p) {
     f = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
-/// 1 inside [lo, hi] of a repeating cell coordinate, smoothed by its screen footprint.
-float band(float x, float lo, float hi) {
-    float w = max(fwidth(x), 1e-4);
-    return clamp((min(x - lo, hi - x)) / w + 0.5, 0.0, 1.0);
+/// 1 inside [lo, hi] of the repeating cell coordinate `x`, smoothed over its screen footprint `w`
+/// (taken from the unwrapped coordinate, which has no jump at the cell's edge).
+float band(float x, float lo, float hi, float w) {
+    return clamp((min(x - lo, hi - x)) / max(w, 1e-4) + 0.5, 0.0, 1.0);
 }
+float repeating_band(float x, float lo, float hi) { return band(fract(x), lo, hi, fwidth(x)); }
 
 float sun_shadow() {
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
@@ -118,10 +119,10 @@ vec3 facade(vec3 wall, float seed, out float shine) {
     vec2 cell = vec2(f.x / bay, f.y / storey);
     vec2 c = fract(cell);
     float fade = clamp(max(fwidth(cell.x), fwidth(cell.y)) * 2.0 - 0.5, 0.0, 1.0);
-    float window = band(c.x, 0.22, 0.78) * band(c.y, 0.28, 0.82);
+    float window = repeating_band(cell.x, 0.22, 0.78) * repeating_band(cell.y, 0.28, 0.82);
     float ground = 1.0 - step(storey, f.y);
-    float shop = ground * band(c.x, 0.06, 0.94) * band(f.y, 0.4, 2.8);
-    float lit = step(0.82, hash(floor(cell) + seed * 17.0));
+    float shop = ground * repeating_band(cell.x, 0.06, 0.94) * band(f.y, 0.4, 2.8, fwidth(f.y));
+    float lit = step(0.82, hash(floor(cell) + floor(seed * 997.0)));
     vec3 glass = mix(vec3(0.16, 0.22, 0.30), vec3(0.45, 0.55, 0.65), clamp(c.y, 0.0, 1.0) * 0.6);
     glass = mix(glass, vec3(0.95, 0.85, 0.55), lit * 0.7);
     float pane = mix(window * (1.0 - ground), shop, ground);
@@ -145,18 +146,18 @@ void main() {
         albedo *= 0.88 + 0.2 * grain;
     } else if (material == 3) {
         float along = v_local.z * v_size.z;
-        alpha *= band(fract(along / 6.0), 0.0, 0.5);
+        alpha *= repeating_band(along / 6.0, 0.0, 0.5);
     } else if (material == 4) {
         float across = v_local.x * v_size.x;
-        alpha *= band(fract(across / 1.2), 0.0, 0.55);
+        alpha *= repeating_band(across / 1.2, 0.0, 0.55);
     } else if (material == 5) {
         float patches = noise(v_world.xz * 0.04) * 0.6 + noise(v_world.xz * 0.3) * 0.25 + noise(v_world.xz * 3.0) * 0.15;
         albedo *= 0.78 + 0.4 * patches;
     } else if (material == 6) {
         shine = 1.0;
     } else if (material == 8) {
-        vec2 tile = fract(v_world.xz / 0.6);
-        float joint = band(tile.x, 0.04, 0.96) * band(tile.y, 0.04, 0.96);
+        vec2 tile = v_world.xz / 0.6;
+        float joint = repeating_band(tile.x, 0.04, 0.96) * repeating_band(tile.y, 0.04, 0.96);
         albedo *= mix(0.82, 1.0, joint) * (abs(n.y) > 0.5 ? 1.0 : 0.8);
     } else if (material == 9) {
         vec2 f = abs(v_local_normal.y) > 0.5 ? v_local.xz * v_size.xz : face_coordinates();

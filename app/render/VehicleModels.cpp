@@ -88,6 +88,28 @@ void bus_door(const ModelInput& input, PartSink& sink, float bottom, float top) 
     }
 }
 
+/// The body with open arches over the axles, so the wheels show in them.
+void bus_body(PartSink& sink, glm::vec3 size, glm::vec4 paint, float bottom, float top, std::vector<float> axles) {
+    const float arch_top = bottom + 0.8f;
+    const float arch_half = bus_wheel_radius + 0.15f;
+    sink.add(MeshId::box, {0, (arch_top + top) * 0.5f, 0}, {size.x, top - arch_top, size.z}, paint);
+    std::sort(axles.begin(), axles.end());
+    float from = -size.z * 0.5f;
+    const auto lower = [&](float a, float b) {
+        if (b - a < 0.01f) return;
+        sink.add(MeshId::box, {0, (bottom + arch_top) * 0.5f + 0.18f, (a + b) * 0.5f}, {size.x, arch_top - bottom - 0.36f, b - a},
+                 paint);
+        sink.add(MeshId::box, {0, bottom + 0.18f, (a + b) * 0.5f}, {size.x + 0.03f, 0.36f, b - a}, shade(paint, 0.55f));
+    };
+    for (const float axle : axles) {
+        lower(from, axle - arch_half);
+        sink.add(MeshId::box, {0, (bottom + arch_top) * 0.5f, axle}, {size.x - 0.9f, arch_top - bottom, 2.0f * arch_half},
+                 trim);
+        from = axle + arch_half;
+    }
+    lower(from, size.z * 0.5f);
+}
+
 }  // namespace
 
 void add_wheel(const WheelPose& wheel, PartSink& sink) {
@@ -107,8 +129,9 @@ void compose_bus(const ModelInput& input, PartSink& sink) {
     const float lightness = (paint.r + paint.g + paint.b) / 3.0f;
     const glm::vec4 stripe = lightness > 0.6f ? shade(paint, 0.45f) : roof_white;
 
-    sink.add(MeshId::box, {0, (bottom + body_top) * 0.5f, 0}, {size.x, body_top - bottom, size.z}, paint);
-    sink.add(MeshId::box, {0, bottom + 0.18f, 0}, {size.x + 0.03f, 0.36f, size.z + 0.02f}, shade(paint, 0.55f));
+    const std::vector<float> axles =
+        input.axles.empty() ? std::vector<float>{size.z * 0.5f - 2.2f, -size.z * 0.5f + 3.0f} : input.axles;
+    bus_body(sink, size, paint, bottom, body_top, axles);
     sink.add(MeshId::box, {0, sill - 0.2f, 0}, {size.x + 0.02f, 0.16f, size.z - 0.6f}, stripe);
     sink.add(MeshId::box, {0, body_top + 0.06f, 0}, {size.x - 0.12f, 0.12f, size.z - 0.3f}, roof_white);
     bus_windows(input, sink, sill, window_top, body_top);
@@ -116,7 +139,10 @@ void compose_bus(const ModelInput& input, PartSink& sink) {
     if (input.draws_door) bus_door(input, sink, bottom + 0.1f, window_top + 0.05f);
     if (!input.draws_wheels) return;
     const float axle = bottom - road_below_body + bus_wheel_radius;
-    for (const WheelPose& wheel : resting_wheels(size, bus_wheel_radius, axle, 2.2f, 3.0f)) add_wheel(wheel, sink);
+    for (const WheelPose& wheel : resting_wheels(size, bus_wheel_radius, axle, size.z * 0.5f - axles.front(),
+                                                 size.z * 0.5f + axles.back())) {
+        add_wheel(wheel, sink);
+    }
 }
 
 void compose_traffic_car(const ModelInput& input, PartSink& sink) {

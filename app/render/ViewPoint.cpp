@@ -34,16 +34,17 @@ glm::quat looking(glm::vec3 from, glm::vec3 to) {
 }
 }  // namespace
 
+// The scene's axes are +X right, +Y up, +Z forward: left-handed, so the view keeps +Z ahead.
 glm::mat4 ViewPoint::view() const {
-    return glm::lookAt(position, position + forward(), rotation * glm::vec3(0, 1, 0));
+    return glm::lookAtLH(position, position + forward(), rotation * glm::vec3(0, 1, 0));
 }
 
 glm::mat4 ViewPoint::projection(float aspect) const {
     if (orthographic_half_height > 0.0f) {
         const float h = orthographic_half_height;
-        return glm::ortho(-h * aspect, h * aspect, -h, h, near_plane, far_plane);
+        return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, near_plane, far_plane);
     }
-    return glm::perspective(glm::radians(field_of_view), aspect, near_plane, far_plane);
+    return glm::perspectiveLH_NO(glm::radians(field_of_view), aspect, near_plane, far_plane);
 }
 
 ViewPoint ViewPoint::of(const Camera& camera, float draw_distance) {

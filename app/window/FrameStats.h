@@ -18,7 +18,6 @@ public:
 
     /// Mean busy time of the last second's worth of frames, milliseconds.
     double recent_milliseconds() const;
-    const RenderStats& last() const { return last_; }
     /// Lines for the overlay.
     std::string overlay_text() const;
     /// The run's frames as JSON: count, mean, median and 95th percentile busy milliseconds, the most

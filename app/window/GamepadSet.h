@@ -14,7 +14,6 @@ public:
     void added(int device_index);
     /// Closes the controller of a device-removed event's instance id; true if it was one of ours.
     bool removed(SDL_JoystickID instance);
-    std::size_t count() const { return pads_.size(); }
 
 private:
     struct Closer {

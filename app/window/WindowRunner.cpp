@@ -24,14 +24,12 @@ namespace bw {
 namespace {
 constexpr glm::ivec2 first_size{1280, 720};
 constexpr std::int64_t mouse_pointer = std::numeric_limits<std::int64_t>::min();
-const std::filesystem::path font_files[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+// DejaVu Sans from fonts-dejavu-core; the bold face reads better over a moving scene.
+constexpr const char* bold_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* plain_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::unique_ptr<GlyphAtlas> open_font() {
-    for (const auto& file : font_files) {
-        if (std::filesystem::exists(file)) return std::make_unique<GlyphAtlas>(file);
-    }
-    return std::make_unique<GlyphAtlas>(font_files[1]);
+    return std::make_unique<GlyphAtlas>(std::filesystem::exists(bold_font) ? bold_font : plain_font);
 }
 
 using SteadyClock = std::chrono::steady_clock;
@@ -105,7 +103,7 @@ int WindowRunner::finish(int code) {
     return code;
 }
 
-bool WindowRunner::handle(const SDL_Event& event) {
+void WindowRunner::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: on_focus(false); break;
@@ -124,9 +122,8 @@ bool WindowRunner::handle(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: handle_controller(event); break;
-        default: return false;
+        default: break;
     }
-    return true;
 }
 
 void WindowRunner::handle_window(const SDL_WindowEvent& event) {

@@ -52,7 +52,7 @@ public:
     std::string save_screenshot(const std::filesystem::path& file) override;
 
 private:
-    bool handle(const SDL_Event& event);
+    void handle(const SDL_Event& event);
     void handle_window(const SDL_WindowEvent& event);
     void handle_key(const SDL_KeyboardEvent& event);
     void handle_pointer(const SDL_Event& event);

@@ -64,6 +64,11 @@ std::string DataReader::text() const {
     return value_.get<std::string>();
 }
 
+bool DataReader::flag() const {
+    if (!value_.is_boolean()) fail("true or false");
+    return value_.get<bool>();
+}
+
 glm::vec2 DataReader::vec2() const {
     if (!value_.is_array() || value_.size() != 2) fail("[x, z]");
     return {DataReader(file_, value_[0], where_ + "[0]").number(), DataReader(file_, value_[1], where_ + "[1]").number()};

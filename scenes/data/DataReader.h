@@ -35,6 +35,8 @@ public:
     double number_in(double lo, double hi) const;
     int whole_in(int lo, int hi) const;
     std::string text() const;
+    /// true or false
+    bool flag() const;
     /// [x, y]
     glm::vec2 vec2() const;
     /// [x, y, z]

@@ -15,11 +15,14 @@ PropData read_prop(const DataReader& entry) {
     return prop;
 }
 
-LevelData read_level(const DataReader& entry) {
+LevelData read_level(const DataReader& entry, int number) {
     LevelData level;
     level.start = entry.field("start").vec2();
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
     if (entry.has("props")) entry.each("props", [&](const DataReader& prop) { level.props.push_back(read_prop(prop)); });
+    if (entry.has("carrier") && number <= SceneData::level_count) {
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start);
+    }
     return level;
 }
 
@@ -45,12 +48,22 @@ SceneData load_scene_data(const std::filesystem::path& file) {
         scene.buildings.push_back({entry.field("position").vec2(), size, entry.field("colour").colour()});
     });
     top.each("trees", [&](const DataReader& entry) { scene.trees.push_back(entry.vec2()); });
-    const std::size_t levels = top.each("levels", [&](const DataReader& entry) { scene.levels.push_back(read_level(entry)); });
+    const std::size_t levels = top.each("levels", [&](const DataReader& entry) {
+        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1));
+    });
     if (levels != SceneData::level_count) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +
                         " levels, found " + std::to_string(levels));
     }
     return scene;
+}
+
+void require_carrier_levels(const std::filesystem::path& file, const SceneData& scene) {
+    for (std::size_t i = 0; i < scene.levels.size(); ++i) {
+        if (!scene.levels[i].carrier) {
+            throw DataError(file.string() + ": levels[" + std::to_string(i) + "].carrier: missing");
+        }
+    }
 }
 
 }  // namespace bw

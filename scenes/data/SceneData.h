@@ -1,8 +1,11 @@
 #pragma once
 
+#include "scenes/data/CarrierData.h"
+
 #include <glm/glm.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@ struct LevelData {
     glm::vec2 start{0.0f};
     float heading = 0.0f;
     std::vector<PropData> props;
+    /// The carrier level's route, zones and pickups; only the carrier scene's levels have one.
+    std::optional<CarrierLevelData> carrier;
 };
 
 /// The world of one gameplay scene and its levels.
@@ -47,5 +52,9 @@ struct SceneData {
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.
 SceneData load_scene_data(const std::filesystem::path& file);
+
+/// Refuses a scene that plays carrier levels when one of its levels has no "carrier" entry, naming
+/// the file and the entry.
+void require_carrier_levels(const std::filesystem::path& file, const SceneData& scene);
 
 }  // namespace bw

@@ -7,10 +7,13 @@
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameManager_ZR.h"
+#include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
 #include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/CarrierLevelBuilder.h"
 #include "scenes/prefabs/GameplayHud.h"
+#include "scenes/prefabs/PlayerBusBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
 #include "scenes/prefabs/UiKit.h"
 
@@ -26,11 +29,12 @@ struct GameplaySceneSpec {
     const char* name;
     int build_index;
     const char* briefing;
+    bool carrier = false;  ///< its levels are passenger routes, driven by the carrier autopilot
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
 constexpr GameplaySceneSpec gameplay_scenes[] = {
-    {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop."},
+    {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop.", true},
     {"GreenLand_ZR", 2, "Drive the country road to the end of the route before the clock runs out."},
     {"RacingMode_ZR", 3, "Race the other bus to the finish."},
     {"FreeMode_ZR", 4, "Drive the city as you like."},
@@ -56,6 +60,26 @@ VehicleReports reports_for(GameManager_ZR& controller) {
     return reports;
 }
 
+/// The win camera takes the screen while the controller shows it, looking at the bus from ahead.
+ChaseCamera& add_win_view(Engine& engine, GameManager_ZR& gm) {
+    Object& view = gm.wincam->child(0);
+    view.add<Camera>().priority = 10;
+    ChaseCamera& orbit = view.add<ChaseCamera>();
+    orbit.distance = -14.0f;
+    orbit.height = 4.0f;
+    return orbit;
+}
+
+/// A camera looking straight down over the level's start, drawn into the HUD's minimap.
+void add_minimap(Engine& engine, Object& display, glm::vec3 over) {
+    Object& object = engine.create("MinimapCamera");
+    object.set_position(over + glm::vec3(0, 80, 0));
+    object.set_local_euler({90, 0, 0});
+    Camera& camera = object.add<Camera>();
+    camera.minimap = true;
+    camera.display = display;
+}
+
 void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneData& data,
                     const std::vector<BusData>& buses) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
@@ -68,9 +92,25 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
         bind_field(gm, "Player_Bus_Pos", *marker);
     }
 
+    PlayerLinks links;
+    links.hud = &hud;
+    if (spec.carrier) {
+        for (std::size_t i = 0; i < town.levels.size(); ++i) {
+            if (Object* drop = build_carrier_level(engine, *town.levels[i], *data.levels[i].carrier)) {
+                links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
+            }
+        }
+    }
+
     Object& camera = engine.create("RCC_Camera");
+    links.rcc_cam = &camera;
     camera.add<Camera>();
     ChaseCamera& chase = camera.add<ChaseCamera>();
+    // Far and high enough to see a whole 13 m bus and the road ahead of it.
+    chase.distance = 16.0f;
+    chase.height = 6.0f;
+    ChaseCamera& win_view = add_win_view(engine, gm);
+    add_minimap(engine, *hud.minimap, town.markers.front()->position());
 
     // Where a bus stands when no level places it (free drive and open world start without a level):
     // on the first level's start.
@@ -82,8 +122,10 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
         vehicle.controls = *hud.controlpanel;
         vehicle.touch = hud.controlpanel->get<OnScreenControls>();
         vehicle.set_reports(reports_for(gm));
+        fit_player(engine, vehicle, buses[i], links);
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
+        win_view.targets.emplace_back(vehicle.object());
     }
 }
 
@@ -92,9 +134,16 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
 void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
     auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
     for (const GameplaySceneSpec& spec : gameplay_scenes) {
-        auto data = std::make_shared<const SceneData>(load_scene_data(assets / "scenes" / (std::string(spec.name) + ".json")));
+        const std::filesystem::path file = assets / "scenes" / (std::string(spec.name) + ".json");
+        auto data = std::make_shared<const SceneData>(load_scene_data(file));
+        std::function<std::unique_ptr<Bot>(Engine&)> make_bot;
+        if (spec.carrier) {
+            require_carrier_levels(file, *data);
+            make_bot = [plans = carrier_plans(*data)](Engine&) { return std::make_unique<CarrierBot>(plans); };
+        }
         catalog.add({spec.name, spec.build_index,
-                     [spec, data, buses](Engine& engine) { build_gameplay(engine, spec, *data, *buses); }, {}});
+                     [spec, data, buses](Engine& engine) { build_gameplay(engine, spec, *data, *buses); },
+                     std::move(make_bot)});
     }
 }
 

@@ -53,10 +53,10 @@ VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus,
     const float body_centre = -bus_ride_height + body_lift + bus.height / 2;
     const glm::vec4 colour(bus.colour, 1.0f);
 
-    part(engine, root, "DoorLight", {bus.width / 2 - 0.3f, body_centre, bus.length / 2 - 1.6f}, "door_light",
+    part(engine, root, "DoorLight", {bus.width / 2 - 0.3f, body_centre, door_z(bus)}, "door_light",
          {0.2f, 0.2f, 0.2f}, {1.0f, 0.95f, 0.7f, 1.0f})
         .set_active(false);
-    part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, bus.length / 2 - 1.6f}, "bus_door",
+    part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, door_z(bus)}, "bus_door",
          {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f})
         .add<Animator>()
         .set_bool("isdoor", false);
@@ -64,7 +64,8 @@ VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus,
          {bus.width - 0.6f, 0.35f, bus.length * 0.45f}, {0.3f, 0.3f, 0.32f, 1.0f});
     Object& body = part(engine, root, "Body", {0.0f, body_centre, 0.0f}, "bus", {bus.width, bus.height, bus.length}, colour);
     body.get<Visual>()->primitive = Visual::Primitive::box;
-    body.add<Collider>().set_box({bus.width, bus.height - 0.4f, bus.length}, {0.0f, 0.2f, 0.0f});
+    // On the bus's own object, so that whatever the bus touches sees the tag "Player" on the collider.
+    root.add<Collider>().set_box({bus.width, bus.height - 0.4f, bus.length}, {0.0f, body_centre + 0.2f, 0.0f});
 
     RigidBody& rigid = root.add<RigidBody>();
     rigid.set_mass(bus.mass);

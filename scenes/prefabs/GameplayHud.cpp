@@ -29,6 +29,7 @@ public:
         gauges(canvas);
         controls(canvas);
         notices(canvas);
+        bus_notices(canvas);
         instructions(canvas, briefing);
         countdown(canvas);
         pause_and_settings(canvas);
@@ -37,7 +38,8 @@ public:
         driving_canvas();
         win_camera();
         sounds();
-        return GameplayHudParts{controlpanel_};
+        parts_.controlpanel = controlpanel_;
+        return parts_;
     }
 
 private:
@@ -50,6 +52,7 @@ private:
         Image& fuel_fill = ui_.image(fuel, "Fill", fill_parent(), gauge_green);
         fuel_fill.set_fill_method(FillMethod::horizontal);
         bind("fuel_img", fuel_fill.object());
+        parts_.minimap = &ui_.panel(canvas, "Minimap", at({0, 0.5f}, {110, 70}, {180, 180}), box);
         Object& health = ui_.panel(top, "HealthGauge", at({0, 0.5f}, {550, 0}, {200, 24}), box, false);
         Image& health_fill = ui_.image(health, "Fill", fill_parent(), gauge_green);
         health_fill.set_fill_method(FillMethod::horizontal);
@@ -89,6 +92,23 @@ private:
         Object& fine = ui_.panel(canvas, "SpeedLimit", at({0.5f, 1}, {0, -190}, {420, 70}), notice, false);
         ui_.label(fine, "Text", fill_parent(), "Speed limit 60! Fine -$200");
         bind("speed_limit_img", fine);
+    }
+
+    /// What the player's bus shows: pickup messages, parking, refuelling and the level-16 story.
+    void bus_notices(Object& canvas) {
+        Label& message = ui_.label(canvas, "Message", at({0.5f, 0.5f}, {0, 200}, {520, 90}), "", gauge_green);
+        message.object().set_active(false);
+        parts_.message = &message.object();
+        Image& park = ui_.image(canvas, "ParkIndicator", at({0, 1}, {120, -110}, {160, 20}), gauge_green);
+        park.set_fill_method(FillMethod::horizontal);
+        parts_.park_img = &park.object();
+        Object& refill = ui_.panel(canvas, "RefillNotice", at({0.5f, 1}, {0, -270}, {420, 70}), box, false);
+        ui_.label(refill, "Text", fill_parent(), "Fuel tank refilled");
+        parts_.refill = &refill;
+        Object& suspect = ui_.panel(canvas, "SuspectImage", at({0.5f, 0.5f}, {0, 120}, {520, 120}), notice, false);
+        ui_.label(suspect, "Text", fill_parent(), "A suspect is on board!");
+        bind("suspect_img", suspect);
+        parts_.fadepanel = &ui_.panel(canvas, "FadePanel", fill_parent(), {0, 0, 0, 1}, false);
     }
 
     void instructions(Object& canvas, const std::string& briefing) {
@@ -184,6 +204,7 @@ private:
         Object& coins = sound(own, "CoinSound", "coin_count", true).object();
         coins.set_active(false);
         bind("coin_sound", coins);
+        parts_.gameplay_sound = &sound(own, "GameplayMusic", "gameplay_music", false).object();
     }
 
     /// A looping source; enabled ones play whenever their object is shown.
@@ -199,6 +220,7 @@ private:
     UiKit ui_;
     Behaviour& gm_;
     Object* controlpanel_ = nullptr;
+    GameplayHudParts parts_;
 };
 
 }  // namespace

@@ -7,6 +7,12 @@ namespace bw {
 /// What the vehicles and the camera of a gameplay scene need from its heads-up display.
 struct GameplayHudParts {
     Object* controlpanel = nullptr;  ///< the on-screen driving controls
+    Object* message = nullptr;       ///< a Label the pickups write into, hidden until they do
+    Object* park_img = nullptr;      ///< an Image: the parking indicator
+    Object* refill = nullptr;        ///< the refuel notice, hidden
+    Object* fadepanel = nullptr;     ///< a full-screen fade, hidden
+    Object* gameplay_sound = nullptr;  ///< a SoundSource: the gameplay music, off until a bus departs
+    Object* minimap = nullptr;         ///< the widget that shows the minimap camera's picture
 };
 
 /// Builds the heads-up display, the panels and the sounds of a gameplay scene and binds them to the

@@ -30,7 +30,9 @@ glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(d
 constexpr float ground_tile = 100.0f;
 
 void ground(Engine& engine, Object& world, const SceneData& data) {
+    // The slab's top is the road surface, y = 0.
     Object& ground = engine.create("Ground", &world);
+    ground.set_local_position({0, -ground_thickness / 2, 0});
     const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
     visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
     const int columns = static_cast<int>(std::ceil(data.ground_size.x / ground_tile));
@@ -40,7 +42,7 @@ void ground(Engine& engine, Object& world, const SceneData& data) {
         for (int row = 0; row < rows; ++row) {
             Object& piece = engine.create("Tile", &ground);
             piece.set_tag("Ground");
-            piece.set_local_position({-data.ground_size.x / 2 + tile.x * (column + 0.5f), -ground_thickness / 2,
+            piece.set_local_position({-data.ground_size.x / 2 + tile.x * (column + 0.5f), 0.0f,
                                       -data.ground_size.y / 2 + tile.y * (row + 0.5f)});
             piece.add<Collider>().set_box({tile.x, ground_thickness, tile.y});
         }

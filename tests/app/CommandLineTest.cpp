@@ -61,6 +61,7 @@ TEST(CommandLine, BadLinesAreNamed) {
         {{"--fps", "0"}, "--fps"},
         {{"--platform", "ios"}, "--platform"},
         {{"--bogus"}, "--bogus"},
+        {{"--headless", "--frame-stats", "f.json"}, "--frame-stats needs a window"},
         {{"prefs", "drop", "x"}, "unknown action \"drop\""},
         {{"prefs", "set", "x"}, "usage"},
         {{"prefs", "set", "x", "1,5"}, "must be an integer"},

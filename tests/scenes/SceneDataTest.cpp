@@ -62,5 +62,54 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
     for (const Case& c : cases) EXPECT_TRUE(error_for(c.text).starts_with(c.message)) << error_for(c.text);
 }
 
+std::string carrier_error_for(const std::string& first_carrier, const std::string& second_carrier = "") {
+    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "roads": [], "buildings": [], "trees": [])";
+    std::string levels = R"({"start": [0, 0], "heading": 0, "carrier": )" + first_carrier + "}";
+    levels += R"(,{"start": [0, 0], "heading": 0)" + (second_carrier.empty() ? "" : ", \"carrier\": " + second_carrier) + "}";
+    for (int i = 2; i < 20; ++i) levels += R"(,{"start": [0, 0], "heading": 0})";
+    const fs::path file = fs::temp_directory_path() / "busway-carrier-data-test.json";
+    std::ofstream(file) << "{" + top + R"(, "levels": [)" + levels + "]}";
+    try {
+        require_carrier_levels(file, load_scene_data(file));
+    } catch (const DataError& error) {
+        return std::string(error.what()).substr(file.string().size() + 2);
+    }
+    return "accepted";
+}
+
+TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
+    const std::string route = R"("route": [[0, 0], [0, 100]])";
+    const std::string stop = R"("stop": {"position": [0, 50], "size": [4.5, 10], "passengers": 3})";
+    const std::string level_one = "{" + route + ", " + stop;
+    const std::string level_two = "{" + route + R"(, "stop": {"position": [0, 30], "size": [4.5, 10], "passengers": 2})";
+    struct Case {
+        std::string first;
+        std::string second;
+        std::string message;
+    };
+    const Case cases[] = {
+        {level_one + "}", "", "levels[1].carrier: missing"},
+        {level_one + "}", level_two + "}", "levels[1].carrier.drop: missing"},
+        {level_one + "}", level_two + R"(, "drop": {"position": [0, 10], "size": [4.5, 10], "passengers": 2}})",
+         "levels[1].carrier.drop.position: expected a point on the route after the stop"},
+        {R"({"route": [[5, 0], [5, 100]], )" + stop + "}", "", "levels[0].carrier.route[0]: expected the level's start"},
+        {"{" + route + R"(, "stop": {"position": [6, 50], "size": [4.5, 10], "passengers": 3}})", "",
+         "levels[0].carrier.stop.position: expected a point on the route"},
+        {"{" + route + R"(, "stop": {"position": [0, 50], "size": [4.5, 10], "passengers": 2}})", "",
+         "levels[0].carrier.stop.passengers: expected a whole number from 3 to 8, found 2"},
+        {level_one + R"(, "drop": {"position": [0, 90], "size": [4.5, 10], "passengers": 2}})", "",
+         "levels[0].carrier.drop: expected no drop zone"},
+        {level_one + R"(, "mines": [[3, 70]]})", "", "levels[0].carrier.mines[0]: expected a place at least 5 m off the route"},
+        {level_one + R"(, "traffic": [{"position": [-4, 20], "heading": 180}]})", "",
+         "levels[0].carrier.traffic[0].position: expected a place at least 5 m off the route"},
+        {level_one + R"(, "fire": true})", "", "levels[0].carrier.fire: expected false"},
+        {level_one + R"(, "fire": "yes"})", "", "levels[0].carrier.fire: expected true or false"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = carrier_error_for(c.first, c.second);
+        EXPECT_TRUE(error.starts_with(c.message)) << error;
+    }
+}
+
 }  // namespace
 }  // namespace bw

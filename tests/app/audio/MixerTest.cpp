@@ -84,8 +84,6 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
         EXPECT_LT(std::abs(clip.samples.back()), 0.02f) << name;
         EXPECT_GT(*std::max_element(clip.samples.begin(), clip.samples.end()), 0.1f) << name;
     }
-    EXPECT_TRUE(ClipSynth::known("horn_2"));
-    EXPECT_FALSE(ClipSynth::known("no_such_clip"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/render/Frustum.h"
 #include "app/render/ModelLibrary.h"
+#include "app/render/ViewPoint.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -57,6 +58,23 @@ TEST(Frustum, KeepsWhatTheCameraCanSee) {
     EXPECT_TRUE(frustum.sees_sphere({0, 0, 101}, 2.0f));
     EXPECT_FALSE(frustum.sees_sphere({60, 0, 10}, 1.0f));
     EXPECT_TRUE(frustum.sees_sphere({60, 0, 10}, 60.0f));
+}
+
+// The scene's +X is to the right of a camera looking along +Z, as the engine's objects have it.
+TEST(ViewPoint, ShowsTheSceneUnmirrored) {
+    ViewPoint view;
+    view.position = {0, 0, -10};
+    const glm::mat4 to_clip = view.projection(1.0f) * view.view();
+    const glm::vec4 right = to_clip * glm::vec4(3, 0, 0, 1);
+    const glm::vec4 up = to_clip * glm::vec4(0, 3, 0, 1);
+    const glm::vec4 near_point = to_clip * glm::vec4(0, 0, -5, 1);
+    const glm::vec4 far_point = to_clip * glm::vec4(0, 0, 5, 1);
+    EXPECT_GT(right.x / right.w, 0.0f);
+    EXPECT_GT(up.y / up.w, 0.0f);
+    EXPECT_LT(near_point.z / near_point.w, far_point.z / far_point.w);
+    view.orthographic_half_height = 20.0f;
+    const glm::vec4 flat = view.projection(1.0f) * view.view() * glm::vec4(3, 0, 0, 1);
+    EXPECT_GT(flat.x, 0.0f);
 }
 
 }  // namespace

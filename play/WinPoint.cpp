@@ -1,0 +1,49 @@
+#include "play/WinPoint.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "play/GameManager_ZR.h"
+
+namespace busway {
+
+namespace {
+constexpr double result_delay = 2.0;
+}
+
+void WinPoint::describe(bw::ScriptBuilder<WinPoint>& s) {
+    s.field("col", &WinPoint::col).method("onwin", &WinPoint::onwin).method("onfail", &WinPoint::onfail);
+}
+
+void WinPoint::on_trigger_enter(bw::Collider& other) {
+    bw::Object& vehicle = other.object();
+    if (vehicle.compare_tag("Player")) decide(vehicle, "onwin");
+    else if (vehicle.compare_tag("green")) decide(vehicle, "onfail");
+}
+
+void WinPoint::decide(bw::Object& vehicle, const char* result) {
+    col = bw::ObjectRef(vehicle);
+    if (auto* trigger = object().get<bw::Collider>()) trigger->set_enabled(false);
+    if (GameManager_ZR* game = GameManager_ZR::instance.get()) {
+        if (bw::Object* controls = game->controlpanel.get()) controls->set_active(false);
+    }
+    invoke(result, result_delay);
+}
+
+void WinPoint::onwin() {
+    if (GameManager_ZR* game = GameManager_ZR::instance.get()) game->OnLevelComplete();
+    freeze_vehicle();
+}
+
+void WinPoint::onfail() {
+    if (GameManager_ZR* game = GameManager_ZR::instance.get()) game->OnLevelFail();
+    freeze_vehicle();
+}
+
+void WinPoint::freeze_vehicle() {
+    if (bw::Object* vehicle = col.get()) {
+        if (auto* body = vehicle->get<bw::RigidBody>()) body->set_kinematic(true);
+    }
+}
+
+}  // namespace busway

@@ -1,0 +1,132 @@
+#include "scenes/carrier/CarrierBot.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/GameManager_ZR.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+
+namespace {
+
+using busway::GameManager_ZR;
+
+constexpr float cruise_kmh = 32.0f;
+constexpr float corner_kmh = 14.0f;
+/// Corners of at least this many degrees slow the bus.
+constexpr float corner_degrees = 10.0f;
+/// The slowest the bus rolls toward a hold, so that it always reaches the zone.
+constexpr float crawl_kmh = 8.0f;
+/// m/s² the bus plans to slow down with before corners and holds.
+constexpr float planned_deceleration = 1.2f;
+constexpr float kmh_per_mps = 3.6f;
+/// How far back and ahead of its last place the bus is looked for on the route, metres.
+constexpr float search_back = 5.0f;
+constexpr float search_ahead = 25.0f;
+
+bool shown(const ObjectRef& ref) {
+    const Object* object = ref.get();
+    return object != nullptr && object->active_in_hierarchy();
+}
+
+glm::vec2 ground(glm::vec3 v) { return {v.x, v.z}; }
+
+/// The fastest speed from which the bus still slows to `end_kmh` within `metres`.
+float approach_kmh(float metres, float end_kmh) {
+    const float end = end_kmh / kmh_per_mps;
+    return std::sqrt(end * end + 2.0f * planned_deceleration * std::max(metres, 0.0f)) * kmh_per_mps;
+}
+
+}  // namespace
+
+DriveInput CarrierBot::drive(Engine& engine) {
+    GameManager_ZR* game = GameManager_ZR::instance.get();
+    if (game == nullptr) return {};
+    if (shown(game->instructionpanel)) {
+        if (Button* ok = Button::find_bound(engine, "GameManager_ZR", "OkButton", std::nullopt)) ok->press();
+        return {};
+    }
+    const Object* bus = engine.find_with_tag("Player");
+    if (bus == nullptr) return {};
+    if (plan_ == nullptr) plan_ = shown_level();
+    const auto* body = bus->get<RigidBody>();
+    const auto* vehicle = bus->get<VehicleController>();
+    if (plan_ == nullptr || body == nullptr || vehicle == nullptr) return {};
+    if (body->kinematic()) {
+        held_ = true;
+        return {};
+    }
+    if (held_) {
+        held_ = false;
+        next_halt_ = std::min(next_halt_ + 1, plan_->halts.size());
+    }
+    if (!shown(game->controlpanel)) return {};
+    return follow(*bus, *vehicle);
+}
+
+const CarrierPlan* CarrierBot::shown_level() const {
+    const GameManager_ZR& game = *GameManager_ZR::instance;
+    for (std::size_t i = 0; i < game.Levels.size() && i < plans_.size(); ++i) {
+        if (shown(game.Levels[i])) return &plans_[i];
+    }
+    return nullptr;
+}
+
+DriveInput CarrierBot::follow(const Object& bus, const VehicleController& vehicle) {
+    along_ = plan_->route.project(ground(bus.position()), along_ - search_back, along_ + search_ahead);
+    DriveInput input;
+    input.steer = steering(bus, vehicle);
+    const float wanted = wanted_kmh();
+    const float speed = vehicle.speed_kmh();
+    if (wanted <= 0.0f) {
+        input.handbrake = true;
+        return input;
+    }
+    const float error = wanted - speed;
+    // Braking near a standstill would engage reverse; below that the engine brake is enough.
+    if (error < -2.0f && speed > 3.0f) {
+        input.brake = std::clamp(-error * 0.08f, 0.1f, 1.0f);
+    } else {
+        input.throttle = std::clamp(0.25f + error * 0.1f, 0.0f, 1.0f);
+    }
+    return input;
+}
+
+/// Pure pursuit: the arc from the rear axle through a point ahead on the route.
+float CarrierBot::steering(const Object& bus, const VehicleController& vehicle) const {
+    const VehicleSpec& tuning = vehicle.tuning;
+    float front = 0.0f;
+    float rear = 0.0f;
+    for (const WheelMount& wheel : tuning.wheels) {
+        front = std::max(front, wheel.connection.z);
+        rear = std::min(rear, wheel.connection.z);
+    }
+    const float wheelbase = front - rear;
+    const float speed = vehicle.speed_kmh();
+    const float look_ahead = std::clamp(6.0f + 0.8f * speed / kmh_per_mps, 7.0f, 14.0f);
+    const glm::vec2 heading = glm::normalize(ground(bus.forward()));
+    const glm::vec2 right = glm::normalize(ground(bus.right()));
+    const glm::vec2 axle = ground(bus.position()) + heading * rear;
+    const glm::vec2 to_target = plan_->route.point_at(along_ + look_ahead) - axle;
+    const float alpha = std::atan2(glm::dot(to_target, right), glm::dot(to_target, heading));
+    const float wheel = glm::degrees(std::atan(2.0f * wheelbase * std::sin(alpha) / glm::length(to_target)));
+    const float top = std::max(tuning.top_speed_kmh, 1.0f);
+    const float lock = glm::mix(tuning.max_steer_degrees, tuning.max_steer_degrees_at_top_speed, std::clamp(speed / top, 0.0f, 1.0f));
+    return std::clamp(wheel / lock, -1.0f, 1.0f);
+}
+
+float CarrierBot::wanted_kmh() const {
+    if (next_halt_ >= plan_->halts.size()) return 0.0f;
+    const CarrierRoute& route = plan_->route;
+    float wanted = cruise_kmh;
+    const float corner = route.next_turn(along_, corner_degrees);
+    if (corner < route.length()) wanted = std::min(wanted, approach_kmh(corner - along_, corner_kmh));
+    const float halt = plan_->halts[next_halt_];
+    return std::max(std::min(wanted, approach_kmh(halt - along_, 0.0f)), crawl_kmh);
+}
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/scene/SceneCatalog.h"
+#include "scenes/carrier/CarrierPlan.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace bw {
+
+class Object;
+class VehicleController;
+
+/// The autopilot of the carrier levels. It closes the instructions, then drives the bus on its real
+/// physics along the shown level's route: steering at a point ahead on the route, keeping a town
+/// speed, slowing for corners and braking toward each place where the bus is held (the stop, then the
+/// drop zone or the finish). While the bus is held or the driving controls are hidden it presses
+/// nothing; after the last hold it stands still and waits for the result.
+class CarrierBot : public Bot {
+public:
+    /// One plan per level, in level order.
+    explicit CarrierBot(std::vector<CarrierPlan> plans) : plans_(std::move(plans)) {}
+
+    DriveInput drive(Engine& engine) override;
+
+private:
+    const CarrierPlan* shown_level() const;
+    DriveInput follow(const Object& bus, const VehicleController& vehicle);
+    float steering(const Object& bus, const VehicleController& vehicle) const;
+    float wanted_kmh() const;
+
+    std::vector<CarrierPlan> plans_;
+    const CarrierPlan* plan_ = nullptr;
+    float along_ = 0.0f;          ///< how far along the route the bus is, metres
+    std::size_t next_halt_ = 0;   ///< the hold the bus drives toward
+    bool held_ = false;           ///< the bus was held at the last look
+};
+
+}  // namespace bw

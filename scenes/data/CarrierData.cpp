@@ -1,0 +1,133 @@
+#include "scenes/data/CarrierData.h"
+
+#include "bus/BoardingTable.h"
+#include "scenes/carrier/CarrierRoute.h"
+#include "scenes/data/DataReader.h"
+
+#include <string>
+
+namespace bw {
+
+namespace {
+
+constexpr int most_passengers = 8;
+
+float heading(const DataReader& entry) {
+    return entry.has("heading") ? static_cast<float>(entry.field("heading").number_in(-360.0, 360.0)) : 0.0f;
+}
+
+glm::vec2 size_of(const DataReader& entry, float lo, float hi) {
+    const DataReader field = entry.field("size");
+    const glm::vec2 size = field.vec2();
+    if (size.x < lo || size.y < lo || size.x > hi || size.y > hi) {
+        field.fail("sizes from " + std::to_string(static_cast<int>(lo)) + " to " + std::to_string(static_cast<int>(hi)));
+    }
+    return size;
+}
+
+ZoneData read_zone(const DataReader& entry, int fewest_passengers) {
+    ZoneData zone;
+    zone.position = entry.field("position").vec2();
+    zone.heading = heading(entry);
+    zone.size = size_of(entry, 2.0f, 30.0f);
+    zone.passengers = entry.field("passengers").whole_in(fewest_passengers, most_passengers);
+    return zone;
+}
+
+VolumeData read_volume(const DataReader& entry) {
+    return {entry.field("position").vec2(), heading(entry), size_of(entry, 1.0f, 200.0f)};
+}
+
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name) {
+    std::vector<glm::vec2> points;
+    if (entry.has(name)) entry.each(name, [&](const DataReader& point) { points.push_back(point.vec2()); });
+    return points;
+}
+
+std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start) {
+    std::vector<glm::vec2> route;
+    entry.each("route", [&](const DataReader& point) {
+        const glm::vec2 at = point.vec2();
+        if (route.empty() && glm::distance(at, start) > 1.0f) point.fail("the level's start");
+        if (!route.empty() && glm::distance(at, route.back()) < 0.5f) point.fail("a point apart from the one before");
+        route.push_back(at);
+    });
+    if (route.size() < 2) entry.field("route").fail("at least two points");
+    return route;
+}
+
+/// How far along the route `where` lies; refused when it is not on the route or not after `after`.
+float along_route(const CarrierRoute& route, const DataReader& where, float after) {
+    const glm::vec2 at = where.vec2();
+    if (route.distance_to(at) > on_route_tolerance) where.fail("a point on the route");
+    const float along = route.project(at, after, route.length());
+    if (glm::distance(route.point_at(along), at) > on_route_tolerance) where.fail("a point on the route after the stop");
+    return along;
+}
+
+void keep_off_route(const CarrierRoute& route, const DataReader& entry, const std::string& name, bool placed) {
+    if (!entry.has(name)) return;
+    entry.each(name, [&](const DataReader& item) {
+        const DataReader position = placed ? item.field("position") : item;
+        if (route.distance_to(position.vec2()) < off_route_clearance) {
+            position.fail("a place at least " + std::to_string(static_cast<int>(off_route_clearance)) + " m off the route");
+        }
+    });
+}
+
+std::vector<PlacedData> read_traffic(const DataReader& entry) {
+    std::vector<PlacedData> cars;
+    if (entry.has("traffic")) {
+        entry.each("traffic", [&](const DataReader& car) { cars.push_back({car.field("position").vec2(), heading(car)}); });
+    }
+    return cars;
+}
+
+/// The end of the level after its stop: the drop zone its pick-up opens, or else a finish.
+void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, const CarrierRoute& route,
+              float stop_along, CarrierLevelData& level) {
+    const bool opens_drop = boarding.pick.drop_zone != nullptr;
+    if (opens_drop) {
+        level.drop = read_zone(entry.field("drop"), static_cast<int>(boarding.drop.passengers));
+        along_route(route, entry.field("drop").field("position"), stop_along);
+    } else if (entry.has("drop")) {
+        entry.field("drop").fail("no drop zone: this level's pick-up opens none");
+    }
+    if (entry.has("finish")) {
+        level.finish = read_volume(entry.field("finish"));
+        along_route(route, entry.field("finish").field("position"), stop_along);
+    } else if (!opens_drop && !boarding.stop_completes_level) {
+        static_cast<void>(entry.field("finish"));  // nothing else would end the level: refused as missing
+    }
+}
+
+}  // namespace
+
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start) {
+    const busway::LevelBoarding& boarding = *busway::boarding_of(level);
+    CarrierLevelData carrier;
+    carrier.route = read_route(entry, start);
+    const CarrierRoute route(carrier.route);
+    carrier.stop = read_zone(entry.field("stop"), boarding.threshold);
+    const float stop_along = along_route(route, entry.field("stop").field("position"), 0.0f);
+    read_end(entry, boarding, route, stop_along, carrier);
+    carrier.refuel = read_points(entry, "refuel");
+    carrier.mines = read_points(entry, "mines");
+    keep_off_route(route, entry, "mines", false);
+    carrier.traffic = read_traffic(entry);
+    keep_off_route(route, entry, "traffic", true);
+    carrier.coins = read_points(entry, "coins");
+    carrier.gifts = read_points(entry, "gifts");
+    if (entry.has("tunnels")) {
+        entry.each("tunnels", [&](const DataReader& tunnel) { carrier.tunnels.push_back(read_volume(tunnel)); });
+    }
+    if (entry.has("fire")) {
+        carrier.fire = entry.field("fire").flag();
+        if (carrier.fire && !boarding.pick.calls_off_fire) {
+            entry.field("fire").fail("false: this level's pick-up never calls the fire off");
+        }
+    }
+    return carrier;
+}
+
+}  // namespace bw

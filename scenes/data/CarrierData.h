@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace bw {
+
+class DataReader;
+
+/// A stop or drop zone: a bay on the bus's lane and the passengers who board or alight there.
+struct ZoneData {
+    glm::vec2 position{0.0f};  ///< x, z of the bay's centre
+    float heading = 0.0f;      ///< degrees about +Y, the way the bus drives through it
+    glm::vec2 size{4.5f, 10.0f};  ///< width across the lane, length along it
+    int passengers = 0;
+};
+
+/// A box volume on the ground: a tunnel or the finish.
+struct VolumeData {
+    glm::vec2 position{0.0f};
+    float heading = 0.0f;
+    glm::vec2 size{10.0f};  ///< width across the road, length along it
+};
+
+/// Something standing in one place, facing one way.
+struct PlacedData {
+    glm::vec2 position{0.0f};
+    float heading = 0.0f;
+};
+
+/// What a carrier level holds besides its start: the route the bus takes, its stop, where it ends,
+/// and what lies along the way.
+struct CarrierLevelData {
+    std::vector<glm::vec2> route;  ///< from the start marker past the stop to the drop zone or the finish
+    ZoneData stop;
+    std::optional<ZoneData> drop;     ///< where the pick-up sends the passengers
+    std::optional<VolumeData> finish;  ///< the end of a level that has no drop zone
+    std::vector<glm::vec2> refuel;
+    std::vector<glm::vec2> mines;       ///< off the route
+    std::vector<PlacedData> traffic;    ///< parked cars, off the route
+    std::vector<glm::vec2> coins;
+    std::vector<glm::vec2> gifts;
+    std::vector<VolumeData> tunnels;
+    bool fire = false;  ///< the bus-fire timer runs in this level
+};
+
+/// How far from the route, in metres, mines and parked cars must stand, and how near to it the
+/// zones' centres must lie.
+inline constexpr float off_route_clearance = 5.0f;
+inline constexpr float on_route_tolerance = 3.0f;
+
+/// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`. Throws
+/// DataError naming the file, the entry and the field.
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start);
+
+}  // namespace bw

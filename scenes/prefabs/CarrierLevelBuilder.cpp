@@ -1,0 +1,157 @@
+#include "scenes/prefabs/CarrierLevelBuilder.h"
+
+#include "bus/Bus_Fire.h"
+#include "bus/PickGift.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Visual.h"
+#include "play/WinPoint.h"
+#include "scenes/prefabs/UiKit.h"
+#include "scenes/prefabs/ZoneBuilder.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace bw {
+
+namespace {
+
+constexpr glm::vec3 traffic_car_size{2.0f, 1.5f, 4.5f};
+constexpr float volume_height = 5.0f;
+
+class LevelBuilder {
+public:
+    LevelBuilder(Engine& engine, Object& root) : engine_(engine), root_(root) {}
+
+    Object& place(const std::string& name, glm::vec2 position, float heading, float height = 0.0f) {
+        Object& object = engine_.create(name + std::to_string(++count_), &root_);
+        object.set_local_position({position.x, height, position.y});
+        object.set_local_rotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+        return object;
+    }
+
+    static Visual& look(Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
+        Visual& visual = object.add<Visual>();
+        visual.model = model;
+        visual.size = size;
+        visual.colour = colour;
+        return visual;
+    }
+
+    static void trigger_box(Object& object, glm::vec3 size, glm::vec3 centre = glm::vec3(0.0f)) {
+        Collider& collider = object.add<Collider>();
+        collider.set_box(size, centre);
+        collider.set_trigger(true);
+    }
+
+    void refuel(glm::vec2 at) {
+        Object& point = place("Refuel", at, 0.0f);
+        point.set_tag("signal");
+        trigger_box(point, {6.0f, volume_height, 4.0f}, {0.0f, volume_height / 2, 0.0f});
+        look(point, "refuel", {6.0f, 0.04f, 4.0f}, {0.85f, 0.15f, 0.1f, 1.0f});
+    }
+
+    void mine(glm::vec2 at) {
+        Object& mine = place("Mine", at, 0.0f, 0.15f);
+        mine.set_tag("mine");
+        Collider& trigger = mine.add<Collider>();
+        trigger.set_sphere(0.6f);
+        trigger.set_trigger(true);
+        look(mine, "mine", {0.8f, 0.3f, 0.8f}, {0.25f, 0.27f, 0.22f, 1.0f}).primitive = Visual::Primitive::sphere;
+        // Children 0 and 1: the blast, shown when the mine goes off.
+        const std::pair<const char*, glm::vec4> effects[] = {{"blast", {1.0f, 0.5f, 0.1f, 0.8f}},
+                                                             {"smoke", {0.2f, 0.2f, 0.2f, 0.7f}}};
+        for (const auto& [model, colour] : effects) {
+            Object& effect = engine_.create(model, &mine);
+            look(effect, model, glm::vec3(4.0f), colour).primitive = Visual::Primitive::sphere;
+            effect.set_active(false);
+        }
+    }
+
+    void traffic(const PlacedData& car) {
+        Object& object = place("ParkedCar", car.position, car.heading, traffic_car_size.y / 2);
+        object.set_tag("Traffic");
+        object.add<RigidBody>().set_kinematic(true);
+        object.add<Collider>().set_box(traffic_car_size);
+        look(object, "traffic_car", traffic_car_size, {0.7f, 0.1f, 0.15f, 1.0f});
+    }
+
+    /// The sound a pickup plays while its message shows.
+    Object& pickup_sound(Object& pickup) {
+        Object& sound = engine_.create("PickupSound", &pickup);
+        SoundSource& source = sound.add<SoundSource>();
+        source.set_clip("pickup");
+        source.set_enabled(false);
+        return sound;
+    }
+
+    void coin(glm::vec2 at) {
+        Object& coin = place("Coin", at, 0.0f, 1.2f);
+        coin.set_tag("coincollect");
+        trigger_box(coin, {1.6f, 2.0f, 1.6f});
+        look(coin, "coin", {0.9f, 0.9f, 0.1f}, glm::vec4(1.0f)).primitive = Visual::Primitive::cylinder;
+        busway::PickGift& pickup = coin.add<busway::PickGift>();
+        bind_field(pickup, "cubesound", pickup_sound(coin));
+    }
+
+    void gift(glm::vec2 at) {
+        Object& gift = place("Gift", at, 0.0f, 1.0f);
+        gift.set_tag("Gift");
+        trigger_box(gift, {1.8f, 2.0f, 1.8f});
+        look(engine_.create("Box", &gift), "gift", glm::vec3(1.0f), {0.8f, 0.15f, 0.5f, 1.0f});
+        Object& glow = engine_.create("Glow", &gift);
+        glow.set_local_position({0.0f, 0.9f, 0.0f});
+        look(glow, "arrow", {0.8f, 1.0f, 0.8f}, {1.0f, 0.85f, 0.3f, 1.0f});
+        busway::PickGift& pickup = gift.add<busway::PickGift>();
+        bind_field(pickup, "cubesound", pickup_sound(gift));
+    }
+
+    void tunnel(const VolumeData& data) {
+        Object& tunnel = place("Tunnel", data.position, data.heading);
+        tunnel.set_tag("tunnel_cam");
+        trigger_box(tunnel, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
+        Object& shell = engine_.create("Shell", &tunnel);
+        shell.set_local_position({0.0f, 3.5f, 0.0f});
+        look(shell, "tunnel", {data.size.x + 2.0f, 7.0f, data.size.y}, {0.55f, 0.52f, 0.48f, 1.0f});
+    }
+
+    void finish(const VolumeData& data) {
+        Object& finish = place("Finish", data.position, data.heading);
+        finish.set_tag("Finish");
+        trigger_box(finish, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
+        look(finish, "finish", {data.size.x, volume_height, data.size.y}, {0.1f, 0.1f, 0.1f, 1.0f});
+        finish.add<busway::WinPoint>();
+    }
+
+    void fire() {
+        Object& timer = engine_.create("BusFire", &root_);
+        Object& flames = engine_.create("Fire", &timer);
+        look(flames, "fire", {3.0f, 3.0f, 3.0f}, {1.0f, 0.4f, 0.05f, 0.9f});
+        flames.set_active(false);
+        timer.add<busway::Bus_Fire>();
+    }
+
+private:
+    Engine& engine_;
+    Object& root_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData& level) {
+    LevelBuilder builder(engine, root);
+    build_stop_zone(engine, root, level.stop, "BusStop");
+    Object* drop = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
+    if (level.finish) builder.finish(*level.finish);
+    for (const glm::vec2& at : level.refuel) builder.refuel(at);
+    for (const glm::vec2& at : level.mines) builder.mine(at);
+    for (const PlacedData& car : level.traffic) builder.traffic(car);
+    for (const glm::vec2& at : level.coins) builder.coin(at);
+    for (const glm::vec2& at : level.gifts) builder.gift(at);
+    for (const VolumeData& tunnel : level.tunnels) builder.tunnel(tunnel);
+    if (level.fire) builder.fire();
+    return drop;
+}
+
+}  // namespace bw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace bw {
+
+/// A passenger's height, in metres; the figure's origin is halfway up.
+inline constexpr float passenger_height = 1.7f;
+
+/// Builds a passenger figure under `parent` at `local_position` (its feet on the ground when the
+/// parent stands on it): tag "passenger", an Animator ("iswalk" false), a disabled PathFollower, and a
+/// kinematic RigidBody with a capsule Collider so that the bus's boarding volume sees it.
+Object& build_passenger(Engine& engine, Object& parent, const std::string& name, glm::vec3 local_position,
+                        glm::vec4 colour);
+
+}  // namespace bw

@@ -1,0 +1,83 @@
+#include "scenes/prefabs/ZoneBuilder.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/Visual.h"
+#include "scenes/prefabs/PassengerBuilder.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+
+namespace bw {
+
+namespace {
+
+constexpr float trigger_height = 4.0f;
+constexpr float arrow_height = 5.0f;
+/// Passengers wait this far to the right of the bay's centre line: on the kerb, clear of the bus.
+constexpr float kerb_offset = 3.2f;
+constexpr float queue_spacing = 1.1f;
+/// The bus is held as its front enters the bay, so its door stops this far behind the bay's back
+/// edge; the queue starts there and runs forward.
+constexpr float door_behind_front = 1.6f;
+
+constexpr std::array<glm::vec4, 5> clothes{{
+    {0.80f, 0.25f, 0.20f, 1.0f},
+    {0.20f, 0.45f, 0.80f, 1.0f},
+    {0.25f, 0.65f, 0.30f, 1.0f},
+    {0.85f, 0.70f, 0.20f, 1.0f},
+    {0.55f, 0.30f, 0.65f, 1.0f},
+}};
+
+Object& zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name, const std::string& tag,
+             const std::string& model, glm::vec4 colour) {
+    Object& object = engine.create(name, &parent);
+    object.set_tag(tag);
+    object.set_local_position({data.position.x, 0.0f, data.position.y});
+    object.set_local_rotation(glm::angleAxis(glm::radians(data.heading), glm::vec3(0, 1, 0)));
+    Collider& trigger = object.add<Collider>();
+    trigger.set_box({data.size.x, trigger_height, data.size.y}, {0.0f, trigger_height / 2, 0.0f});
+    trigger.set_trigger(true);
+    Visual& visual = object.add<Visual>();
+    visual.model = model;
+    visual.size = {data.size.x, 0.04f, data.size.y};
+    visual.colour = colour;
+    return object;
+}
+
+void passengers(Engine& engine, Object& zone, const ZoneData& data, bool active) {
+    const float first = -data.size.y / 2 - door_behind_front;
+    for (int i = 0; i < data.passengers; ++i) {
+        const glm::vec3 spot{kerb_offset + 0.4f * static_cast<float>(i % 2), 0.0f, first + queue_spacing * static_cast<float>(i)};
+        const glm::vec4 colour = clothes[static_cast<std::size_t>(i) % clothes.size()];
+        build_passenger(engine, zone, "Passenger" + std::to_string(i), spot, colour).set_active(active);
+    }
+}
+
+void arrow(Engine& engine, Object& zone) {
+    Object& marker = engine.create("Arrow_Anim", &zone);
+    marker.set_local_position({0.0f, arrow_height, 0.0f});
+    Visual& visual = marker.add<Visual>();
+    visual.model = "arrow";
+    visual.size = {1.5f, 2.0f, 1.5f};
+    visual.colour = {1.0f, 0.85f, 0.1f, 1.0f};
+}
+
+}  // namespace
+
+Object& build_stop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
+    Object& stop = zone(engine, parent, data, name, "Bus_Stop", "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
+    passengers(engine, stop, data, true);
+    arrow(engine, stop);
+    return stop;
+}
+
+Object& build_drop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
+    Object& drop = zone(engine, parent, data, name, "Drop", "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
+    passengers(engine, drop, data, false);
+    arrow(engine, drop);
+    drop.set_active(false);
+    return drop;
+}
+
+}  // namespace bw

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+/// A screenshot as the player saw it, top row first.
+class Shot {
+public:
+    explicit Shot(const fs::path& file) {
+        pixels_.reset(stbi_load(file.string().c_str(), &width_, &height_, nullptr, 3));
+    }
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// The share of pixels in a box (fractions of the picture, from the top-left) that `matches`.
+    double share(double left, double top, double right, double bottom, const std::function<bool(Rgb)>& matches) const {
+        int hits = 0;
+        int total = 0;
+        for (int y = static_cast<int>(top * height_); y < static_cast<int>(bottom * height_); ++y) {
+            for (int x = static_cast<int>(left * width_); x < static_cast<int>(right * width_); ++x) {
+                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+                hits += matches(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+                ++total;
+            }
+        }
+        return total == 0 ? 0.0 : static_cast<double>(hits) / total;
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+int run(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string screen = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+
+/// Under AddressSanitizer: Mesa unloads its software driver before LeakSanitizer reports, which leaves
+/// the driver's own leaks nameless; loaded up front it stays mapped, so the suppressions can name it.
+std::string sanitizer_environment() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib", ec)) {
+        const fs::path driver = entry.path() / "dri" / "swrast_dri.so";
+        if (fs::exists(driver, ec)) {
+            return "LD_PRELOAD='" + driver.string() + "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+        }
+    }
+#endif
+    return {};
+}
+
+/// Plays the game in a window on a virtual X display, as a player would see it.
+class WindowedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (run(screen + "true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no X server can start here (xvfb-run failed)";
+        dir_ = fs::temp_directory_path() /
+               ("busway-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
+    }
+
+    /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt).
+    int play(const std::string& options, const std::string& script) {
+        const fs::path file = dir_ / "script.txt";
+        std::ofstream(file) << script;
+        // No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
+        // libraries are theirs.
+        const std::string environment = "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() +
+                                        "' LSAN_OPTIONS=suppressions='" + BUSWAY_SOURCE_DIR +
+                                        "/tests/app/window/lsan.supp':print_suppressions=0 ";
+        return run(environment + "timeout 600 " + screen + "env " + sanitizer_environment() + BUSWAY_BINARY +
+                   " --data-dir '" + (dir_ / "data").string() +
+                   "' " + options + " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'");
+    }
+
+    std::string errors() const { return slurp(dir_ / "err.txt"); }
+
+    fs::path dir_;
+};
+
+/// Asphalt or paving stones: grey, neither black nor white.
+bool paved(Rgb c) {
+    const int hi = std::max({c.r, c.g, c.b});
+    const int lo = std::min({c.r, c.g, c.b});
+    return hi - lo < 26 && hi > 30 && hi < 215;
+}
+bool grass(Rgb c) { return c.g > c.r + 12 && c.g > c.b + 12; }
+bool city_runner_yellow(Rgb c) { return c.r > 120 && c.g > 80 && c.b < 80 && c.r - c.b > 70; }
+bool button_blue(Rgb c) { return c.b > 150 && c.b - c.r > 90 && c.g > 70; }
+bool sky(Rgb c) { return c.b > 170 && c.b > c.r + 20; }
+
+TEST_F(WindowedGame, ABusDrivesDownATownRoadUnderItsHeadsUpDisplay) {
+    const fs::path picture = dir_ / "drive.png";
+    const int code = play("--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1",
+                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 2\ndrive 0 0 1\nwait 0.5\n"
+                          "screenshot " + picture.string() + "\n");
+    ASSERT_EQ(code, 0) << errors();
+    const Shot shot(picture);
+    ASSERT_TRUE(shot.loaded()) << picture;
+    EXPECT_EQ(shot.width(), 1280);
+    EXPECT_EQ(shot.height(), 720);
+    // The chase camera looks over the bus at the road ahead, under the sky.
+    EXPECT_GT(shot.share(0.3, 0.45, 0.7, 1.0, city_runner_yellow), 0.05) << "no bus in the middle";
+    // Beside the bus, between the driving buttons, lies the street it drives on, not the grass.
+    const auto beside_the_bus = [&](const std::function<bool(Rgb)>& matches) {
+        return (shot.share(0.2, 0.6, 0.36, 0.78, matches) + shot.share(0.64, 0.6, 0.76, 0.78, matches)) / 2;
+    };
+    EXPECT_GT(beside_the_bus(paved), 0.4) << "no road beside the bus";
+    EXPECT_LT(beside_the_bus(grass), 0.2) << "the bus stands on grass";
+    EXPECT_GT(shot.share(0.0, 0.0, 1.0, 0.25, sky), 0.2) << "no sky";
+    // The driving buttons in the bottom corners, the pause button top right.
+    EXPECT_GT(shot.share(0.02, 0.78, 0.23, 0.96, button_blue), 0.3) << "no steering buttons";
+    EXPECT_GT(shot.share(0.78, 0.73, 0.98, 0.96, button_blue), 0.3) << "no pedals";
+    EXPECT_GT(shot.share(0.93, 0.0, 0.99, 0.08, button_blue), 0.3) << "no pause button";
+}
+
+TEST_F(WindowedGame, ScriptFaultsAreNamedAsInAHeadlessRun) {
+    EXPECT_EQ(play("--scene GamePlay_ZR", "frames 2\npress GameManager_ZR.NoSuchButton\n"), 1);
+    EXPECT_NE(errors().find("script.txt:2: no active, enabled button is bound to GameManager_ZR.NoSuchButton"),
+              std::string::npos)
+        << errors();
+    std::ofstream(dir_ / "plain.txt") << "a file, not a folder";
+    EXPECT_EQ(play("--scene GamePlay_ZR", "screenshot " + (dir_ / "plain.txt" / "x.png").string() + "\n"), 1);
+    EXPECT_NE(errors().find("script.txt:1: cannot write the screenshot"), std::string::npos) << errors();
+}
+
+}  // namespace

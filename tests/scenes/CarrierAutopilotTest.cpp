@@ -1,0 +1,64 @@
+#include "platform/core/Engine.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Image.h"
+#include "play/GameManager_ZR.h"
+#include "scenes/gameplay/GameplayScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace bw {
+namespace {
+
+using busway::GameManager_ZR;
+
+constexpr double frame_seconds = 1.0 / 60;
+constexpr int most_frames = 120 * 60;
+
+/// Every carrier level, as the game builds it from its data files, driven to its end by the
+/// level's autopilot on the real vehicle physics.
+class CarrierAutopilot : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        register_gameplay_scenes(engine.scenes(), std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets");
+        engine.trace().set_listener([this](const Trace::Fields& line) {
+            if (line["ev"] != "call") return;
+            if (line["method"] == "OnLevelComplete") ++completions;
+            if (line["method"] == "OnLevelFail") ++failures;
+        });
+    }
+
+    Engine engine;
+    int completions = 0;
+    int failures = 0;
+};
+
+TEST_P(CarrierAutopilot, DrivesTheLevelToItsEndWithoutAScratch) {
+    const int level = GetParam();
+    engine.store().set_int("Current_Balance", 10000);
+    engine.store().set_int("Current_Mode", 1);
+    engine.store().set_int("Level_Num", level);
+    engine.load_scene("GamePlay_ZR");
+    engine.frame(frame_seconds);
+    const SceneEntry* scene = engine.active_scene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->make_bot);
+    const std::unique_ptr<Bot> bot = scene->make_bot(engine);
+
+    int frame = 0;
+    for (; frame < most_frames && completions == 0 && failures == 0; ++frame) {
+        engine.input() = bot->drive(engine);
+        engine.frame(frame_seconds);
+    }
+    EXPECT_EQ(completions, 1) << "level " << level << " after " << frame * frame_seconds << " s of play";
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(GameManager_ZR::instance->bus_health->fill_amount(), 1.0f) << "the bus drove into something";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, CarrierAutopilot, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace bw
