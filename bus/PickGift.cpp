@@ -83,7 +83,8 @@ void PickGift::Wait() {
     }
     if (num == coin || num == gift) {
         bw::Store& store = engine().store();
-        store.set_int(keys::current_balance, store.get_int(keys::current_balance) + (num == coin ? coin_value : gift_value));
+        const int value = num == coin ? coin_value : gift_value;
+        store.set_int(keys::current_balance, store.get_int(keys::current_balance) + value);
     }
     object().set_active(false);
 }

@@ -164,13 +164,15 @@ void Player::on_trigger_stay(bw::Collider& other) {
     } else if (zone.compare_tag(drop_tag)) {
         hold_in_zone(zone, isdrop);
     } else if (zone.compare_tag(tunnel_tag)) {
-        bw::Object* camera = missing_.get(engine(), rcc_cam, "Player.rcc_cam");
-        if (auto* chase = camera != nullptr ? camera->get<bw::ChaseCamera>() : nullptr) {
-            chase->set_third_person_height(tunnel_camera_height);
-        } else if (camera != nullptr) {
-            missing_.report(engine(), "Player.rcc_cam has no ChaseCamera; skipped");
-        }
+        lower_camera();
     }
+}
+
+void Player::lower_camera() {
+    bw::Object* camera = missing_.get(engine(), rcc_cam, "Player.rcc_cam");
+    if (camera == nullptr) return;
+    if (auto* chase = camera->get<bw::ChaseCamera>()) chase->set_third_person_height(tunnel_camera_height);
+    else missing_.report(engine(), "Player.rcc_cam has no ChaseCamera; skipped");
 }
 
 void Player::hold_in_zone(bw::Object& zone, bool& pending) {
@@ -184,7 +186,8 @@ void Player::hold_in_zone(bw::Object& zone, bool& pending) {
 void Player::refuel(bw::Object& point) {
     set_shown(refill, "Player.refill", true);
     if (GameManager_ZR* gm = game()) {
-        if (bw::Image* gauge = missing_.get(engine(), gm->fuel_img, "GameManager_ZR.fuel_img")) gauge->set_fill_amount(1.0f);
+        bw::Image* gauge = missing_.get(engine(), gm->fuel_img, "GameManager_ZR.fuel_img");
+        if (gauge != nullptr) gauge->set_fill_amount(1.0f);
     }
     point.set_active(false);
     invoke("refill_off", refill_notice_seconds);
@@ -287,8 +290,11 @@ bw::Routine Player::blast_wait() {
     hold(true);
     if (bw::Object* blasted = missing_.get(engine(), mine, "Player.park_collider")) {
         for (const std::size_t effect : {first_blast_effect, second_blast_effect}) {
-            if (effect < blasted->child_count()) blasted->child(effect).set_active(true);
-            else missing_.report(engine(), blasted->path() + " has no blast effect " + std::to_string(effect) + "; skipped");
+            if (effect < blasted->child_count()) {
+                blasted->child(effect).set_active(true);
+                continue;
+            }
+            missing_.report(engine(), blasted->path() + " has no blast effect " + std::to_string(effect) + "; skipped");
         }
     }
     co_await bw::wait_for(controls_after_blast);
@@ -340,7 +346,8 @@ void Player::hide_passenger(const bw::ObjectRef& zone, std::size_t index) {
 void Player::finish_pick(const PickScript& pick, int level) {
     ispick = false;
     if (pick.calls_off_fire) isfire = true;
-    if (pick.drop_zone != nullptr) set_shown(this->*pick.drop_zone, "Player.lvl" + std::to_string(level) + "drop", true);
+    if (pick.drop_zone == nullptr) return;
+    set_shown(this->*pick.drop_zone, "Player.lvl" + std::to_string(level) + "drop", true);
 }
 
 void Player::watch_step(WatchStep step) {

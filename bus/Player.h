@@ -126,6 +126,7 @@ private:
     // Zones and gauges.
     void hold_in_zone(bw::Object& zone, bool& pending);
     void refuel(bw::Object& point);
+    void lower_camera();
     void take_traffic_hit();
 
     // Boarding steps.

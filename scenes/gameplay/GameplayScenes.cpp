@@ -61,7 +61,7 @@ VehicleReports reports_for(GameManager_ZR& controller) {
 }
 
 /// The win camera takes the screen while the controller shows it, looking at the bus from ahead.
-ChaseCamera& add_win_view(Engine& engine, GameManager_ZR& gm) {
+ChaseCamera& add_win_view(GameManager_ZR& gm) {
     Object& view = gm.wincam->child(0);
     view.add<Camera>().priority = 10;
     ChaseCamera& orbit = view.add<ChaseCamera>();
@@ -109,7 +109,7 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
     // Far and high enough to see a whole 13 m bus and the road ahead of it.
     chase.distance = 16.0f;
     chase.height = 6.0f;
-    ChaseCamera& win_view = add_win_view(engine, gm);
+    ChaseCamera& win_view = add_win_view(gm);
     add_minimap(engine, *hud.minimap, town.markers.front()->position());
 
     // Where a bus stands when no level places it (free drive and open world start without a level):
