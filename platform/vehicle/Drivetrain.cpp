@@ -1,6 +1,6 @@
 #include "platform/vehicle/Drivetrain.h"
 
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ Pedals Pedals::from(const DriveInput& input) {
     return {std::clamp(input.throttle, 0.0f, 1.0f), std::clamp(std::max(input.brake, -input.throttle), 0.0f, 1.0f)};
 }
 
-WheelDemand Drivetrain::step(const VehicleSpec& tuning, Pedals pedals, float forward_speed, float dt) {
+WheelDemand Drivetrain::step(const VehicleTuning& tuning, Pedals pedals, float forward_speed, float dt) {
     const float speed = std::abs(forward_speed);
     const bool standstill = speed * kmh_per_metre_per_second < tuning.standstill_kmh;
     choose_direction(tuning, pedals, standstill, dt);
@@ -42,7 +42,7 @@ void Drivetrain::reset() {
     rpm_ = 0.0f;
 }
 
-void Drivetrain::choose_direction(const VehicleSpec& tuning, Pedals pedals, bool standstill, float dt) {
+void Drivetrain::choose_direction(const VehicleTuning& tuning, Pedals pedals, bool standstill, float dt) {
     if (in_reverse()) {
         if (standstill && pedals.drive > 0.0f && pedals.back <= 0.0f) gear_ = 1;
         return;
@@ -58,7 +58,7 @@ void Drivetrain::choose_direction(const VehicleSpec& tuning, Pedals pedals, bool
     }
 }
 
-void Drivetrain::shift(const VehicleSpec& tuning, float speed) {
+void Drivetrain::shift(const VehicleTuning& tuning, float speed) {
     const int gears = static_cast<int>(tuning.gear_ratios.size());
     gear_ = std::clamp(gear_, 1, gears);
     const float rpm = turning_rpm(tuning, speed);
@@ -66,15 +66,15 @@ void Drivetrain::shift(const VehicleSpec& tuning, float speed) {
     else if (rpm < tuning.shift_down_rpm && gear_ > 1) --gear_;
 }
 
-float Drivetrain::ratio(const VehicleSpec& tuning) const {
+float Drivetrain::ratio(const VehicleTuning& tuning) const {
     return in_reverse() ? tuning.reverse_ratio : tuning.gear_ratios[static_cast<std::size_t>(gear_ - 1)];
 }
 
-float Drivetrain::turning_rpm(const VehicleSpec& tuning, float speed) const {
+float Drivetrain::turning_rpm(const VehicleTuning& tuning, float speed) const {
     return speed / tuning.drive_radius() * ratio(tuning) * tuning.final_drive * rpm_per_radian_per_second;
 }
 
-float Drivetrain::drive_force(const VehicleSpec& tuning, float speed) const {
+float Drivetrain::drive_force(const VehicleTuning& tuning, float speed) const {
     const float top = in_reverse() ? tuning.reverse_top_speed_kmh : tuning.top_speed_kmh;
     const float fade = std::clamp((top - speed * kmh_per_metre_per_second) / top_speed_fade_kmh, 0.0f, 1.0f);
     const float gearing = ratio(tuning) * tuning.final_drive * tuning.drivetrain_efficiency;

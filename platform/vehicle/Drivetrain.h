@@ -4,7 +4,7 @@
 
 namespace bw {
 
-struct VehicleSpec;
+struct VehicleTuning;
 
 /// The two pedals as the drivetrain sees them, each 0..1: `drive` is the throttle; `back` is the
 /// brake/reverse pedal, fed by the brake and by a negative throttle alike.
@@ -28,7 +28,7 @@ struct WheelDemand {
 class Drivetrain {
 public:
     /// One step of `dt` seconds at `forward_speed` m/s (negative when rolling backwards).
-    WheelDemand step(const VehicleSpec& tuning, Pedals pedals, float forward_speed, float dt);
+    WheelDemand step(const VehicleTuning& tuning, Pedals pedals, float forward_speed, float dt);
     /// Back to first gear with nothing pending, as a parked vehicle.
     void reset();
 
@@ -39,12 +39,12 @@ public:
     float rpm() const { return rpm_; }
 
 private:
-    void choose_direction(const VehicleSpec& tuning, Pedals pedals, bool standstill, float dt);
-    void shift(const VehicleSpec& tuning, float speed);
-    float ratio(const VehicleSpec& tuning) const;
+    void choose_direction(const VehicleTuning& tuning, Pedals pedals, bool standstill, float dt);
+    void shift(const VehicleTuning& tuning, float speed);
+    float ratio(const VehicleTuning& tuning) const;
     /// The engine speed the wheels' turning at `speed` m/s gives in the current gear.
-    float turning_rpm(const VehicleSpec& tuning, float speed) const;
-    float drive_force(const VehicleSpec& tuning, float speed) const;
+    float turning_rpm(const VehicleTuning& tuning, float speed) const;
+    float drive_force(const VehicleTuning& tuning, float speed) const;
 
     int gear_ = 1;
     float back_held_ = 0.0f;  ///< seconds the back pedal has been held at a standstill

@@ -4,7 +4,7 @@
 #include "platform/core/Input.h"
 #include "platform/vehicle/Drivetrain.h"
 #include "platform/vehicle/OnScreenControls.h"
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 #include <glm/glm.hpp>
 
@@ -48,7 +48,7 @@ public:
 
     /// Read once, when the vehicle is built; later changes take no effect. Values that cannot build a
     /// vehicle are refused with an error naming the object and the field, and the bus does not drive.
-    VehicleSpec tuning;
+    VehicleTuning tuning;
     /// The driving controls panel. While bound and not active in the hierarchy the driver's input is
     /// ignored (the bus coasts and stops); left unbound, the input always acts.
     ObjectRef controls;
@@ -96,7 +96,7 @@ private:
     void report_step() const;
     void trace_position();
 
-    VehicleSpec built_;  ///< the tuning the vehicle was built from
+    VehicleTuning built_;  ///< the tuning the vehicle was built from
     Ref<RigidBody> body_;
     VehicleAction* action_ = nullptr;  ///< owned by the body
     Drivetrain drivetrain_;

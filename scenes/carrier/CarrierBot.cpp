@@ -98,7 +98,7 @@ DriveInput CarrierBot::follow(const Object& bus, const VehicleController& vehicl
 
 /// Pure pursuit: the arc from the rear axle through a point ahead on the route.
 float CarrierBot::steering(const Object& bus, const VehicleController& vehicle) const {
-    const VehicleSpec& tuning = vehicle.tuning;
+    const VehicleTuning& tuning = vehicle.tuning;
     float front = 0.0f;
     float rear = 0.0f;
     for (const WheelMount& wheel : tuning.wheels) {

@@ -25,7 +25,7 @@ namespace {
 
 using busway::GameManager_ZR;
 
-struct GameplaySceneSpec {
+struct GameplaySceneEntry {
     const char* name;
     int build_index;
     const char* briefing;
@@ -33,7 +33,7 @@ struct GameplaySceneSpec {
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
-constexpr GameplaySceneSpec gameplay_scenes[] = {
+constexpr GameplaySceneEntry gameplay_scenes[] = {
     {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop.", true},
     {"GreenLand_ZR", 2, "Drive the country road to the end of the route before the clock runs out."},
     {"RacingMode_ZR", 3, "Race the other bus to the finish."},
@@ -80,10 +80,10 @@ void add_minimap(Engine& engine, Object& display, glm::vec3 over) {
     camera.display = display;
 }
 
-void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneData& data,
+void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
                     const std::vector<BusData>& buses) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
-    const GameplayHudParts hud = build_gameplay_hud(engine, gm, spec.briefing);
+    const GameplayHudParts hud = build_gameplay_hud(engine, gm, scene.briefing);
 
     const TownParts town = build_town(engine, data);
     for (Object* level : town.levels) bind_field(gm, "Levels", *level);
@@ -94,7 +94,7 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
 
     PlayerLinks links;
     links.hud = &hud;
-    if (spec.carrier) {
+    if (scene.carrier) {
         for (std::size_t i = 0; i < town.levels.size(); ++i) {
             if (Object* drop = build_carrier_level(engine, *town.levels[i], *data.levels[i].carrier)) {
                 links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
@@ -133,16 +133,16 @@ void build_gameplay(Engine& engine, const GameplaySceneSpec& spec, const SceneDa
 
 void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
     auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
-    for (const GameplaySceneSpec& spec : gameplay_scenes) {
-        const std::filesystem::path file = assets / "scenes" / (std::string(spec.name) + ".json");
+    for (const GameplaySceneEntry& scene : gameplay_scenes) {
+        const std::filesystem::path file = assets / "scenes" / (std::string(scene.name) + ".json");
         auto data = std::make_shared<const SceneData>(load_scene_data(file));
         std::function<std::unique_ptr<Bot>(Engine&)> make_bot;
-        if (spec.carrier) {
+        if (scene.carrier) {
             require_carrier_levels(file, *data);
             make_bot = [plans = carrier_plans(*data)](Engine&) { return std::make_unique<CarrierBot>(plans); };
         }
-        catalog.add({spec.name, spec.build_index,
-                     [spec, data, buses](Engine& engine) { build_gameplay(engine, spec, *data, *buses); },
+        catalog.add({scene.name, scene.build_index,
+                     [scene, data, buses](Engine& engine) { build_gameplay(engine, scene, *data, *buses); },
                      std::move(make_bot)});
     }
 }

@@ -25,23 +25,23 @@ Object& part(Engine& engine, Object& bus, const std::string& name, glm::vec3 pos
     return object;
 }
 
-VehicleSpec spec_for(const BusData& bus) {
-    VehicleSpec spec;
-    spec.mass = bus.mass;
-    spec.top_speed_kmh = bus.top_speed_kmh;
+VehicleTuning tuning_for(const BusData& bus) {
+    VehicleTuning tuning;
+    tuning.mass = bus.mass;
+    tuning.top_speed_kmh = bus.top_speed_kmh;
     const float strength = bus.engine_force / default_engine_force;
-    for (TorquePoint& point : spec.torque_curve) point.newton_metres *= strength;
+    for (TorquePoint& point : tuning.torque_curve) point.newton_metres *= strength;
     const float half_track = bus.width / 2 - 0.25f;
     const float front = bus.length / 2 - 2.2f;
     const float rear = -bus.length / 2 + 3.0f;
-    const float y = -bus_ride_height + wheel_radius + spec.suspension_rest_length;
-    spec.wheels = {
+    const float y = -bus_ride_height + wheel_radius + tuning.suspension_rest_length;
+    tuning.wheels = {
         {{-half_track, y, front}, wheel_radius, true, false, false},
         {{half_track, y, front}, wheel_radius, true, false, false},
         {{-half_track, y, rear}, wheel_radius, false, true, true},
         {{half_track, y, rear}, wheel_radius, false, true, true},
     };
-    return spec;
+    return tuning;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus,
 
     RigidBody& rigid = root.add<RigidBody>();
     rigid.set_mass(bus.mass);
-    VehicleController& vehicle = root.add_with<VehicleController>([&](VehicleController& v) { v.tuning = spec_for(bus); });
+    VehicleController& vehicle = root.add_with<VehicleController>([&](VehicleController& v) { v.tuning = tuning_for(bus); });
     for (const WheelMount& wheel : vehicle.tuning.wheels) {
         part(engine, root, "Wheel", wheel.connection - glm::vec3(0, vehicle.tuning.suspension_rest_length, 0), "wheel",
              {0.35f, wheel.radius * 2, wheel.radius * 2}, {0.1f, 0.1f, 0.1f, 1.0f});

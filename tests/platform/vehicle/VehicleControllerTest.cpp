@@ -384,7 +384,7 @@ TEST_F(VehicleControllerTest, WheelStatesShowSteeringRollingAndLoad) {
 }
 
 TEST_F(VehicleControllerTest, SixWheelBusWithTwoDrivenAxlesRunsStraightAndLevel) {
-    VehicleSpec tuning;
+    VehicleTuning tuning;
     tuning.mass = 12000.0f;
     tuning.wheels.push_back({{-1.05f, -0.5f, -4.4f}, 0.5f, false, true, true});
     tuning.wheels.push_back({{1.05f, -0.5f, -4.4f}, 0.5f, false, true, true});
@@ -401,13 +401,13 @@ TEST_F(VehicleControllerTest, SixWheelBusWithTwoDrivenAxlesRunsStraightAndLevel)
 struct BadTuning {
     const char* name;
     const char* field;
-    std::function<void(VehicleSpec&)> spoil;
+    std::function<void(VehicleTuning&)> spoil;
 };
 
 class RefusedTuningTest : public VehicleScene, public ::testing::WithParamInterface<BadTuning> {};
 
 TEST_P(RefusedTuningTest, IsRefusedWithTheObjectAndFieldAndTheBusStaysPut) {
-    VehicleSpec tuning;
+    VehicleTuning tuning;
     GetParam().spoil(tuning);
     VehicleController& vehicle = bus({0.0f, ride_height, 0.0f}, "Wreck", tuning);
     drive(full_throttle, 1.0);
@@ -422,18 +422,18 @@ TEST_P(RefusedTuningTest, IsRefusedWithTheObjectAndFieldAndTheBusStaysPut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedTuningTest,
-    ::testing::Values(BadTuning{"NoWheels", "wheels", [](VehicleSpec& s) { s.wheels.clear(); }},
+    ::testing::Values(BadTuning{"NoWheels", "wheels", [](VehicleTuning& s) { s.wheels.clear(); }},
                       BadTuning{"NoDrivenWheel", "driven",
-                              [](VehicleSpec& s) {
+                              [](VehicleTuning& s) {
                                   for (WheelMount& w : s.wheels) w.driven = false;
                               }},
-                      BadTuning{"ZeroRadius", "wheels[2].radius", [](VehicleSpec& s) { s.wheels[2].radius = 0.0f; }},
+                      BadTuning{"ZeroRadius", "wheels[2].radius", [](VehicleTuning& s) { s.wheels[2].radius = 0.0f; }},
                       BadTuning{"NanConnection", "wheels[0].connection",
-                              [](VehicleSpec& s) { s.wheels[0].connection.y = nan; }},
-                      BadTuning{"NoGears", "gear_ratios", [](VehicleSpec& s) { s.gear_ratios.clear(); }},
+                              [](VehicleTuning& s) { s.wheels[0].connection.y = nan; }},
+                      BadTuning{"NoGears", "gear_ratios", [](VehicleTuning& s) { s.gear_ratios.clear(); }},
                       BadTuning{"FallingTorqueCurve", "torque_curve",
-                              [](VehicleSpec& s) { s.torque_curve = {{2000, 800}, {1000, 900}}; }},
-                      BadTuning{"NegativeMass", "mass", [](VehicleSpec& s) { s.mass = -1.0f; }}),
+                              [](VehicleTuning& s) { s.torque_curve = {{2000, 800}, {1000, 900}}; }},
+                      BadTuning{"NegativeMass", "mass", [](VehicleTuning& s) { s.mass = -1.0f; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleControllerTest, WithoutARigidBodyTheControllerSaysSoAndDoesNothing) {

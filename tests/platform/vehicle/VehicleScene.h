@@ -39,7 +39,7 @@ protected:
 
     /// A 12 m bus: a dynamic body with a chassis box whose floor is 0.5 m above the ground at rest.
     VehicleController& bus(glm::vec3 at = {0.0f, ride_height, 0.0f}, const std::string& name = "Bus",
-                           const VehicleSpec& tuning = {}) {
+                           const VehicleTuning& tuning = {}) {
         Object& object = engine.create(name);
         object.set_position(at);
         object.add<RigidBody>();

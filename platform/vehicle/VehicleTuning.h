@@ -25,7 +25,7 @@ struct TorquePoint {
 /// How a vehicle is built and tuned: a plain value the scene builder fills. The defaults are an 8 t city
 /// bus, 12 m long, on four wheels with rear drive, about 100 km/h flat out. Suspension figures follow
 /// Bullet's raycast vehicle, which scales them by the vehicle's mass.
-struct VehicleSpec {
+struct VehicleTuning {
     float mass = 8000.0f;  ///< kg; given to the rigid body
 
     /// Engine torque (N·m) by engine speed (rpm), rising rpm; linear between points, none past the last.

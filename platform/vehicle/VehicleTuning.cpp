@@ -1,4 +1,4 @@
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ std::string wheel_fault(const std::vector<WheelMount>& wheels) {
     return {};
 }
 
-std::string gear_fault(const VehicleSpec& tuning) {
+std::string gear_fault(const VehicleTuning& tuning) {
     if (tuning.gear_ratios.empty()) return "gear_ratios: none";
     const std::vector<float>& ratios = tuning.gear_ratios;
     if (!std::all_of(ratios.begin(), ratios.end(), positive)) return "gear_ratios: not above zero";
@@ -38,7 +38,7 @@ std::string gear_fault(const VehicleSpec& tuning) {
 }
 }  // namespace
 
-float VehicleSpec::torque_at(float rpm) const {
+float VehicleTuning::torque_at(float rpm) const {
     if (torque_curve.empty() || rpm > torque_curve.back().rpm) return 0.0f;
     if (rpm <= torque_curve.front().rpm) return torque_curve.front().newton_metres;
     const auto above = std::find_if(torque_curve.begin(), torque_curve.end(), [rpm](const TorquePoint& p) {
@@ -50,9 +50,9 @@ float VehicleSpec::torque_at(float rpm) const {
     return low.newton_metres + share * (high.newton_metres - low.newton_metres);
 }
 
-float VehicleSpec::max_suspension_force() const { return max_suspension_load * mass * gravity; }
+float VehicleTuning::max_suspension_force() const { return max_suspension_load * mass * gravity; }
 
-float VehicleSpec::drive_radius() const {
+float VehicleTuning::drive_radius() const {
     float sum = 0.0f;
     int count = 0;
     for (const WheelMount& wheel : wheels) {
@@ -63,7 +63,7 @@ float VehicleSpec::drive_radius() const {
     return count > 0 ? sum / static_cast<float>(count) : 0.0f;
 }
 
-std::string VehicleSpec::fault() const {
+std::string VehicleTuning::fault() const {
     if (!positive(mass)) return "mass: not above zero";
     if (std::string wheel = wheel_fault(wheels); !wheel.empty()) return wheel;
     if (std::string gear = gear_fault(*this); !gear.empty()) return gear;
