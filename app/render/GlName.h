@@ -101,4 +101,13 @@ using GlRenderbuffer = GlName<GlRenderbufferKind>;
 using GlShader = GlName<GlShaderKind>;
 using GlProgram = GlName<GlProgramKind>;
 
+/// Smooth sampling that never wraps, for the bound 2D texture: off-screen pictures, shadow maps and
+/// the glyph atlas are all read this way.
+inline void sample_linear_clamped() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace bw

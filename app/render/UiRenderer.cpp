@@ -13,13 +13,6 @@ void attribute(GLuint location, GLint components, std::size_t bytes) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offset(bytes));
 }
-
-void linear_clamped() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
 }  // namespace
 
 UiRenderer::UiRenderer(bool es)
@@ -40,11 +33,11 @@ UiRenderer::UiRenderer(bool es)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, atlas_.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::side, GlyphAtlas::side, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    linear_clamped();
+    sample_linear_clamped();
     const unsigned char white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, blank_.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    linear_clamped();
+    sample_linear_clamped();
 }
 
 void UiRenderer::upload_font(GlyphAtlas& font) {
