@@ -247,7 +247,7 @@ void VehicleController::report_step() const {
     if (!reporting_ || ai_input_) return;
     const float kmh = speed_kmh();
     if (reports_.step_moving) reports_.step_moving(kmh > step_moving_kmh);
-    if (reports_.overspeed && kmh > overspeed_kmh) reports_.overspeed();
+    if (reports_.overspeed) reports_.overspeed(kmh > overspeed_kmh);
     if (reports_.step_reverse) reports_.step_reverse(in_reverse());
 }
 

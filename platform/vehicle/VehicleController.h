@@ -31,7 +31,7 @@ struct WheelState {
 struct VehicleReports {
     std::function<void(bool)> frame_moving;  ///< each frame: faster than 5 km/h
     std::function<void(bool)> step_moving;   ///< each physics step: faster than 2 km/h
-    std::function<void()> overspeed;         ///< each physics step faster than 60 km/h
+    std::function<void(bool)> overspeed;     ///< each physics step: faster than 60 km/h
     std::function<void(bool)> step_reverse;  ///< each physics step: in reverse gear
 };
 

@@ -49,8 +49,10 @@ VehicleReports reports_for(GameManager_ZR& controller) {
         if (GameManager_ZR* g = gm.get()) g->isfuel = moving;
     };
     reports.step_moving = reports.frame_moving;
-    reports.overspeed = [gm] {
-        if (GameManager_ZR* g = gm.get()) g->overspeed = true;
+    // The flag follows the bus's speed step by step, so a fine is charged only on a bus that is
+    // speeding when the cool-down ends, not on one that has since slowed or stopped.
+    reports.overspeed = [gm](bool speeding) {
+        if (GameManager_ZR* g = gm.get()) g->overspeed = speeding;
     };
     reports.step_reverse = [gm](bool reversing) {
         GameManager_ZR* g = gm.get();
@@ -102,7 +104,7 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
         }
     }
 
-    Object& camera = engine.create("RCC_Camera");
+    Object& camera = engine.create("BusCamera");
     links.rcc_cam = &camera;
     camera.add<Camera>();
     ChaseCamera& chase = camera.add<ChaseCamera>();

@@ -6,7 +6,7 @@
 namespace busway::test {
 
 /// Reports to the gameplay controller what the player bus's vehicle controller would: moving, from
-/// its physics step and its frame, and over-speed from every physics step while `speeding`.
+/// its physics step and its frame, and over-speed from every physics step.
 class VehicleStandIn : public bw::Script<VehicleStandIn> {
 public:
     static constexpr const char* script_name = "VehicleStandIn";
@@ -19,7 +19,7 @@ public:
         GameManager_ZR* gm = GameManager_ZR::instance.get();
         if (gm == nullptr) return;
         gm->isfuel = moving;
-        if (speeding) gm->overspeed = true;
+        gm->overspeed = speeding;
     }
     void update() override {
         if (GameManager_ZR* gm = GameManager_ZR::instance.get()) gm->isfuel = moving;

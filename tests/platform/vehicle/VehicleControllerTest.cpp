@@ -139,7 +139,7 @@ TEST_P(ReportTest, EachReportFollowsItsOwnSpeedThreshold) {
 
     EXPECT_EQ(heard.step_moving, std::vector<bool>{expected.step_moving});
     EXPECT_EQ(heard.frame_moving, std::vector<bool>{expected.frame_moving});
-    EXPECT_EQ(heard.overspeed, expected.overspeed ? 1 : 0);
+    EXPECT_EQ(heard.overspeed, std::vector<bool>{expected.overspeed});
     EXPECT_EQ(heard.step_reverse, std::vector<bool>{false});
 }
 
@@ -165,7 +165,7 @@ TEST_F(VehicleControllerTest, OnlyThePlayersBusReportsAndTracesEveryHalfSecond) 
     drive(full_throttle, 2.0);
     EXPECT_GT(rival.object().position().z, 3.0f) << "the AI driver drives";
     EXPECT_TRUE(heard_rival.frame_moving.empty() && heard_rival.step_moving.empty() &&
-                heard_rival.step_reverse.empty() && heard_rival.overspeed == 0);
+                heard_rival.step_reverse.empty() && heard_rival.overspeed.empty());
     EXPECT_EQ(heard_player.frame_moving.size(), 120u);
     EXPECT_EQ(heard_player.step_moving.size(), 100u);
 

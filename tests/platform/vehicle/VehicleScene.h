@@ -51,11 +51,11 @@ protected:
         std::vector<bool> frame_moving;
         std::vector<bool> step_moving;
         std::vector<bool> step_reverse;
-        int overspeed = 0;
+        std::vector<bool> overspeed;
     };
     static VehicleReports record(Heard& heard) {
         return {[&heard](bool moving) { heard.frame_moving.push_back(moving); },
-                [&heard](bool moving) { heard.step_moving.push_back(moving); }, [&heard] { ++heard.overspeed; },
+                [&heard](bool moving) { heard.step_moving.push_back(moving); }, [&heard](bool speeding) { heard.overspeed.push_back(speeding); },
                 [&heard](bool reverse) { heard.step_reverse.push_back(reverse); }};
     }
 
