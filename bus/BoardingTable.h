@@ -17,7 +17,8 @@ inline constexpr std::size_t max_alighting = 5;
 
 /// What happens at a level's stop zone. Passengers 0 .. `passengers` - 1 of the zone are sent to the
 /// bus `boarding_interval` apart; `tail` seconds after the last one (0: in the same step) the pick-up
-/// ends, calling off the bus fire and activating the drop zone where given.
+/// ends, calling off the bus fire and activating what ends the level where given: its drop zone, or
+/// level 13's finish, which must not end a level with nobody on board.
 struct PickScript {
     std::size_t passengers = 0;
     double tail = 0.0;
@@ -96,7 +97,7 @@ inline constexpr std::array<LevelBoarding, 20> boarding_table = [] {
         {3, departs, pick(3, 1.5, calls_off_fire, &P::lvl11drop), drop(3, {1.5, 1.5, 1.5}, {1.5, 1.0, 1.5}, 4.5)},
         /* 12 */
         {2, departs, pick(2, 1.5, keeps_fire, &P::lvl12drop), drop(4, {1.5, 1.5, 1.5, 4.5}, {1.3, 1.2, 1.2, 1.5})},
-        /* 13 */ {3, departs, pick(3, 1.5, calls_off_fire, nullptr), no_drop},
+        /* 13 */ {3, departs, pick(3, 1.5, calls_off_fire, &P::lvl13finish), no_drop},
         /* 14 */ {2, departs, pick(2, 1.5, keeps_fire, &P::lvl14drop), drop(2, {1.5, 4.5}, {1.5, 1.5})},
         /* 15 */ {2, departs, pick(2, 1.5, keeps_fire, &P::lvl15drop), drop(2, {1.5, 3.5}, {1.5, 1.5})},
         /* 16 */

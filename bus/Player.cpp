@@ -83,6 +83,7 @@ void Player::describe(bw::ScriptBuilder<Player>& s) {
         .field("lvl10drop", &Player::lvl10drop)
         .field("lvl11drop", &Player::lvl11drop)
         .field("lvl12drop", &Player::lvl12drop)
+        .field("lvl13finish", &Player::lvl13finish)
         .field("lvl14drop", &Player::lvl14drop)
         .field("lvl15drop", &Player::lvl15drop)
         .field("lvl16drop", &Player::lvl16drop)
@@ -347,7 +348,8 @@ void Player::finish_pick(const PickScript& pick, int level) {
     ispick = false;
     if (pick.calls_off_fire) isfire = true;
     if (pick.drop_zone == nullptr) return;
-    set_shown(this->*pick.drop_zone, "Player.lvl" + std::to_string(level) + "drop", true);
+    const char* const kind = &(this->*pick.drop_zone) == &lvl13finish ? "finish" : "drop";
+    set_shown(this->*pick.drop_zone, "Player.lvl" + std::to_string(level) + kind, true);
 }
 
 void Player::watch_step(WatchStep step) {

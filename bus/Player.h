@@ -79,6 +79,7 @@ public:
     bw::ObjectRef lvl10drop;
     bw::ObjectRef lvl11drop;
     bw::ObjectRef lvl12drop;
+    bw::ObjectRef lvl13finish;  ///< level 13 ends at a finish, opened by its pick-up
     bw::ObjectRef lvl14drop;
     bw::ObjectRef lvl15drop;
     bw::ObjectRef lvl16drop;

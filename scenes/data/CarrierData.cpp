@@ -83,15 +83,19 @@ std::vector<PlacedData> read_traffic(const DataReader& entry) {
     return cars;
 }
 
-/// The end of the level after its stop: the drop zone its pick-up opens, or else a finish.
+/// The end of the level after its stop: the drop zone its pick-up opens, or else a finish, which its
+/// pick-up opens too.
 void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, const CarrierRoute& route,
               float stop_along, CarrierLevelData& level) {
-    const bool opens_drop = boarding.pick.drop_zone != nullptr;
+    const bool opens_drop = boarding.drop.passengers > 0;
     if (opens_drop) {
         level.drop = read_zone(entry.field("drop"), static_cast<int>(boarding.drop.passengers));
         along_route(route, entry.field("drop").field("position"), stop_along);
     } else if (entry.has("drop")) {
         entry.field("drop").fail("no drop zone: this level's pick-up opens none");
+    }
+    if (entry.has("finish") && (opens_drop || boarding.pick.drop_zone == nullptr)) {
+        entry.field("finish").fail("no finish: this level ends at its drop zone or its stop");
     }
     if (entry.has("finish")) {
         level.finish = read_volume(entry.field("finish"));

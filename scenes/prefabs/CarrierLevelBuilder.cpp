@@ -115,12 +115,14 @@ public:
         look(shell, "tunnel", {data.size.x + 2.0f, 7.0f, data.size.y}, {0.55f, 0.52f, 0.48f, 1.0f});
     }
 
-    void finish(const VolumeData& data) {
+    Object& finish(const VolumeData& data) {
         Object& finish = place("Finish", data.position, data.heading);
         finish.set_tag("Finish");
         trigger_box(finish, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
         look(finish, "finish", {data.size.x, volume_height, data.size.y}, {0.1f, 0.1f, 0.1f, 1.0f});
         finish.add<busway::WinPoint>();
+        finish.set_active(false);
+        return finish;
     }
 
     void fire() {
@@ -142,8 +144,8 @@ private:
 Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData& level) {
     LevelBuilder builder(engine, root);
     build_stop_zone(engine, root, level.stop, "BusStop");
-    Object* drop = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
-    if (level.finish) builder.finish(*level.finish);
+    Object* opened = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
+    if (level.finish) opened = &builder.finish(*level.finish);
     for (const glm::vec2& at : level.refuel) builder.refuel(at);
     for (const glm::vec2& at : level.mines) builder.mine(at);
     for (const PlacedData& car : level.traffic) builder.traffic(car);
@@ -151,7 +153,7 @@ Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData
     for (const glm::vec2& at : level.gifts) builder.gift(at);
     for (const VolumeData& tunnel : level.tunnels) builder.tunnel(tunnel);
     if (level.fire) builder.fire();
-    return drop;
+    return opened;
 }
 
 }  // namespace bw

@@ -5,9 +5,9 @@
 
 namespace bw {
 
-/// Builds a carrier level's content under its level root: the stop zone, the drop zone (inactive),
-/// the finish, refuel points, mines, parked traffic, coins, gifts, tunnels and the bus-fire timer.
-/// Returns the drop zone, or nullptr when the level has none.
+/// Builds a carrier level's content under its level root: the stop zone, the drop zone or the finish
+/// (inactive: the pick-up opens it), refuel points, mines, parked traffic, coins, gifts, tunnels and
+/// the bus-fire timer. Returns what the pick-up opens, or nullptr when the level has neither.
 Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData& level);
 
 }  // namespace bw

@@ -91,7 +91,9 @@ void fit_player(Engine& engine, VehicleController& vehicle, const BusData& data,
     bind("refill", links.hud->refill);
     bind("fadepanel", links.hud->fadepanel);
     bind("gameplay", links.hud->gameplay_sound);
-    for (const auto& [level, zone] : links.drop_zones) bind("lvl" + std::to_string(level) + "drop", zone);
+    for (const auto& [level, zone] : links.drop_zones) {
+        bind("lvl" + std::to_string(level) + (zone->compare_tag("Finish") ? "finish" : "drop"), zone);
+    }
 }
 
 }  // namespace bw

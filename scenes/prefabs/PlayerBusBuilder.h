@@ -15,7 +15,8 @@ class VehicleController;
 struct PlayerLinks {
     Object* rcc_cam = nullptr;  ///< the chase camera's object
     const GameplayHudParts* hud = nullptr;
-    /// Drop zones by level number; levels without one are left out.
+    /// What each level's pick-up opens, by level number: a drop zone, or a finish where the level has
+    /// no drop zone; levels with neither are left out.
     std::vector<std::pair<int, Object*>> drop_zones;
 };
 
