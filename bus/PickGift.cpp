@@ -84,7 +84,7 @@ void PickGift::Wait() {
     if (num == coin || num == gift) {
         bw::Store& store = engine().store();
         const int value = num == coin ? coin_value : gift_value;
-        store.set_int(keys::current_balance, store.get_int(keys::current_balance) + value);
+        store.set_int(keys::current_balance, saturating_add(store.get_int(keys::current_balance), value));
     }
     object().set_active(false);
 }
