@@ -191,7 +191,7 @@ void GameManager_ZR::report_mode_choice(int mode, int level) {
     if (mode >= 0 && static_cast<std::size_t>(mode) < mode_events.size()) {
         report(mode_events[static_cast<std::size_t>(mode)], level);
     }
-    report("Select_Mode" + std::to_string(stored(keys::mode)) + "_", stored(keys::current_lvl) + 1);
+    report("Select_Mode" + std::to_string(stored(keys::mode)) + "_", saturating_add(stored(keys::current_lvl), 1));
 }
 
 void GameManager_ZR::LevelSelection() {
@@ -301,7 +301,12 @@ void GameManager_ZR::count_reward() {
 // The end of the level.
 
 void GameManager_ZR::OnLevelComplete() {
+    if (outcome_ == Outcome::failed) {
+        log_once("OnLevelComplete after the level failed; ignored");
+        return;
+    }
     engine().trace().emit("call", {{"method", "OnLevelComplete"}});
+    outcome_ = Outcome::completed;
     start_routine("Compelete");
     MenuManager_ZR::is_lvl_win = true;
     iscomp = true;
@@ -320,10 +325,14 @@ void GameManager_ZR::OnLevelComplete() {
 
 void GameManager_ZR::unlock_next_level(int mode, int level) {
     const std::optional<std::string_view> key = keys::max_mode_key(mode);
-    if (key && stored(*key) <= level) engine().store().set_int(*key, level + 1);
+    if (key && stored(*key) <= level) engine().store().set_int(*key, saturating_add(level, 1));
 }
 
 void GameManager_ZR::OnLevelFail() {
+    // An empty tank on a moving bus, or every further hit at no health, calls again each time; the
+    // player has been told once, and analytics must count one failure.
+    if (outcome_ != Outcome::open) return;
+    outcome_ = Outcome::failed;
     engine().trace().emit("call", {{"method", "OnLevelFail"}});
     set_shown(failpanel, "failpanel", true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
@@ -338,6 +347,8 @@ bw::Routine GameManager_ZR::race_count_wait() {
     }
     co_await bw::wait_for(countdown_step_seconds);
     set_shown(race_count, "race_count", false);
+    // A level decided during the countdown does not start.
+    if (outcome_ != Outcome::open) co_return;
     set_shown(controlpanel, "controlpanel", true);
     isracing = true;
 }
@@ -356,15 +367,22 @@ bw::Routine GameManager_ZR::win_cam_wait() {
 // Buttons.
 
 void GameManager_ZR::OnPauseButton() {
+    pause_shown_ = true;
     set_shown(pausepanel, "pausepanel", true);
     engine().listener().paused = true;
     engine().set_time_scale(bw::Clock::paused_time_scale);
 }
 
 void GameManager_ZR::OnResumeButton() {
+    pause_shown_ = false;
     set_shown(pausepanel, "pausepanel", false);
     engine().listener().paused = false;
-    engine().set_time_scale(1.0);
+    engine().set_time_scale(settled_time_scale());
+}
+
+double GameManager_ZR::settled_time_scale() const {
+    const bool held = outcome_ == Outcome::failed || pause_shown_ || settings_shown_;
+    return held ? bw::Clock::paused_time_scale : 1.0;
 }
 
 void GameManager_ZR::OnRestartButton() {
@@ -394,17 +412,20 @@ void GameManager_ZR::leave_scene() {
 }
 
 void GameManager_ZR::OnSettingButton() {
+    settings_shown_ = true;
     set_shown(settingpanel, "settingpanel", true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
 }
 
 void GameManager_ZR::OnSettingCancel() {
+    // Back to what settings covered: the pause panel keeps its paused game and its silent listener.
+    settings_shown_ = false;
     set_shown(settingpanel, "settingpanel", false);
-    engine().set_time_scale(1.0);
+    engine().set_time_scale(settled_time_scale());
 }
 
 void GameManager_ZR::OkButton() {
-    set_shown(controlpanel, "controlpanel", true);
+    if (outcome_ == Outcome::open) set_shown(controlpanel, "controlpanel", true);
     set_shown(instructionpanel, "instructionpanel", false);
 }
 
@@ -454,7 +475,7 @@ float GameManager_ZR::stored_volume() const {
 }
 
 void GameManager_ZR::add_to_balance(int amount) {
-    engine().store().set_int(keys::current_balance, stored(keys::current_balance) + amount);
+    engine().store().set_int(keys::current_balance, saturating_add(stored(keys::current_balance), amount));
 }
 
 void GameManager_ZR::report(std::string_view name, int value) {

@@ -77,9 +77,10 @@ public:
     /// Shows the stored level's root and puts the chosen bus on the level's start marker.
     void LevelSelection();
 
-    /// The level is won; safe to call repeatedly, the bookkeeping runs once.
+    /// The level is won; safe to call repeatedly, the bookkeeping runs once. A failed level stays
+    /// failed: the call is then ignored.
     void OnLevelComplete();
-    /// The level is lost.
+    /// The level is lost. Only the first call of a level play acts; a completed level is not failed.
     void OnLevelFail();
 
     void OnPauseButton();
@@ -113,6 +114,9 @@ public:
     bw::Routine win_cam_wait();
 
 private:
+    /// How the level ended. The first result holds until the scene changes.
+    enum class Outcome { open, completed, failed };
+
     // First frame.
     void show_chosen_bus();
     void open_level(int mode);
@@ -126,6 +130,9 @@ private:
     void count_reward();
 
     void unlock_next_level(int mode, int level);
+    /// The time scale play goes on at once an overlay closes: still paused while another overlay
+    /// is up or the level has failed.
+    double settled_time_scale() const;
     void leave_scene();
     void set_horn(std::size_t index, bool on);
     void set_own_sound(bool on);
@@ -150,6 +157,9 @@ private:
 
     std::set<std::string, std::less<>> logged_;
     bool reward_paid_ = false;
+    Outcome outcome_ = Outcome::open;
+    bool pause_shown_ = false;
+    bool settings_shown_ = false;
 };
 
 }  // namespace busway

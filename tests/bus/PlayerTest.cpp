@@ -203,7 +203,7 @@ int logged(const BusScene& scene, const std::string& text) {
     return static_cast<int>(std::count(scene.game.logs.begin(), scene.game.logs.end(), text));
 }
 
-TEST(PlayerTraffic, EachCollisionCostsHealthTheTwentiethFailsAndEveryLaterOneFailsAgain) {
+TEST(PlayerTraffic, EachCollisionCostsHealthAndTheTwentiethFailsTheLevelOnce) {
     BusScene scene;
     scene.start_level(8);
     bw::Image& health = *scene.game.field("bus_health").get<bw::Image>();
@@ -220,7 +220,7 @@ TEST(PlayerTraffic, EachCollisionCostsHealthTheTwentiethFailsAndEveryLaterOneFai
         if (hits < 15) {
             EXPECT_EQ(health.colour(), start_colour);
         }
-        EXPECT_EQ(scene.calls_of("OnLevelFail"), std::max(0, hits - 19));
+        EXPECT_EQ(scene.calls_of("OnLevelFail"), hits >= 20 ? 1 : 0);
     }
 }
 

@@ -326,6 +326,49 @@ TEST(GameManagerLeaving, NextPaysTheRewardOnceAndHomePaysNothing) {
     }
 }
 
+TEST(GameManagerStoredSums, HoldAtTheLimitsInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int level;
+        int balance;
+        int current_lvl;
+        bool speeding;
+        int balance_after;   ///< after a reward of 20000 is paid by next
+        int unlocked_after;  ///< "Max_Mode_1"
+        std::string select_value;
+    };
+    const Case cases[] = {
+        {"a reward onto a balance near the top", 3, most - 100, 0, false, most, 4, "1"},
+        {"a fine from a balance near the bottom", 7, least + 100, 0, true, least + 20000, 8, "1"},
+        {"the last level number there is", most, 10000, 0, false, 30000, most, "1"},
+        {"the report of a stored level at the top", 3, 10000, most, false, 30000, 4, std::to_string(most)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManagerScene scene;
+        scene.engine.scenes().add({"MainMenu_ZR", 0, [](bw::Engine& e) { e.create("MainMenu"); }, {}});
+        VehicleStandIn& bus = scene.engine.create("Bus").add<VehicleStandIn>();
+        bus.speeding = c.speeding;
+        scene.set(keys::current_balance, c.balance);
+        scene.set(keys::current_lvl, c.current_lvl);
+        scene.start_level(modes::carrier, c.level);
+        scene.frames(2);
+        if (c.speeding) EXPECT_EQ(scene.balance(), least) << "fined at the bottom";
+        bus.speeding = false;
+        GameManager_ZR& gm = scene.gm();
+        gm.num = 20000;
+        gm.OnLevelComplete();
+        gm.OnNextButton();
+        EXPECT_EQ(scene.balance(), c.balance_after);
+        EXPECT_EQ(scene.engine.store().get_int(keys::max_mode_1), c.unlocked_after);
+        EXPECT_NE(std::find(scene.analytics.begin(), scene.analytics.end(),
+                            std::pair<std::string, std::string>{"Select_Mode0_", c.select_value}),
+                  scene.analytics.end());
+    }
+}
+
 TEST(GameManagerLeaving, RestartReloadsTheLoadedSceneByItsBuildIndex) {
     bw::Engine engine;
     std::vector<std::string> loaded;
@@ -459,7 +502,7 @@ TEST(GameManagerFuel, ExactlyTheLowMarkKeepsTheGaugeColour) {
     }
 }
 
-TEST_F(GameManagerTest, AnEmptyTankFailsOnlyWhileTheBusMovesAndThenEveryFrame) {
+TEST_F(GameManagerTest, AnEmptyTankFailsOnlyWhileTheBusMovesAndOnlyOnce) {
     VehicleStandIn& bus = scene.engine.create("Bus").add<VehicleStandIn>();
     scene.start_level(modes::carrier, 3);
     fuel().set_fill_amount(0.005f);
@@ -469,11 +512,12 @@ TEST_F(GameManagerTest, AnEmptyTankFailsOnlyWhileTheBusMovesAndThenEveryFrame) {
 
     bus.moving = true;
     scene.frames(2);  // the first report reaches the controller
-    ASSERT_FALSE(scene.calls.empty());
-    const std::size_t failed = scene.calls.size();
+    ASSERT_EQ(scene.calls, std::vector<std::string>{"OnLevelFail"});
     scene.frames(30);
-    EXPECT_EQ(scene.calls.size(), failed + 30);
-    EXPECT_EQ(count_of(scene.calls, "OnLevelFail"), scene.calls.size());
+    EXPECT_EQ(scene.calls, std::vector<std::string>{"OnLevelFail"}) << "the tank stays empty, the bus moves on";
+    const auto fail_events = std::count_if(scene.analytics.begin(), scene.analytics.end(),
+                                           [](const auto& event) { return event.first.starts_with("Fail_Mode_"); });
+    EXPECT_EQ(fail_events, 1);
     EXPECT_TRUE(scene.shown("failpanel"));
     EXPECT_FALSE(scene.shown("fuel_info"));
     EXPECT_EQ(time_scale(), Clock::paused_time_scale);
