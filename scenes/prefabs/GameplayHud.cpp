@@ -177,7 +177,7 @@ private:
     }
 
     void driving_canvas() {
-        Object& rcc = ui_.canvas("RCC_Canvas");
+        Object& rcc = ui_.canvas("DrivingCanvas");
         ui_.panel(rcc, "Dashboard", at({0.5f, 0}, {0, 40}, {260, 60}), box);
         bind("rcc_canves", rcc);
     }

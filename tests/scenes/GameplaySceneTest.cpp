@@ -1,4 +1,7 @@
+#include "bus/Player.h"
+#include "menu/MenuManager_ZR.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
@@ -13,14 +16,18 @@ namespace bw {
 namespace {
 
 using busway::GameManager_ZR;
+using busway::MenuManager_ZR;
 
 /// A real gameplay scene, as the game builds it from its data files, played by a finger and a pedal.
 class GameplayScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        MenuManager_ZR::is_lvl_win = false;
         register_gameplay_scenes(engine.scenes(), std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets");
         engine.trace().set_listener([this](const Trace::Fields& line) {
             if (line["ev"] == "log") logs.push_back(line["text"]);
+            if (line["ev"] == "call") calls.push_back(line["method"]);
+            if (line["ev"] == "analytics") events.push_back(line["name"]);
         });
     }
 
@@ -43,8 +50,17 @@ protected:
     Object& bus() { return *engine.find_with_tag("Player"); }
     float speed() { return bus().get<VehicleController>()->speed_kmh(); }
 
+    int balance() { return engine.store().get_int("Current_Balance"); }
+    double time_scale() const { return engine.clock().time_scale; }
+    std::size_t count(const std::vector<std::string>& lines, std::string_view prefix) const {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [prefix](const std::string& l) { return l.starts_with(prefix); }));
+    }
+
     Engine engine;
     std::vector<std::string> logs;
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
 };
 
 TEST_F(GameplayScene, ACarrierLevelOpensWithItsInstructionsAndThenDrives) {
@@ -101,6 +117,102 @@ TEST_F(GameplayScene, AStoredBusOutsideTheGarageDrivesBusZero) {
     EXPECT_EQ(&bus(), gm().Player_Bus[0].get());
     EXPECT_FALSE(bus().child(2).active_self()) << "level 4 takes the roof rack off";
     EXPECT_NE(std::find(logs.begin(), logs.end(), "MNum 7 is not a bus of this scene; showing bus 0"), logs.end());
+}
+
+TEST_F(GameplayScene, AFailedLevelStaysFailedAndIsReportedOnce) {
+    open("GamePlay_ZR", 1, 2);
+    press("OkButton");
+    gm().fuel_img->set_fill_amount(0.005f);
+    engine.input().throttle = 1.0f;
+    frames(120);
+    ASSERT_TRUE(gm().failpanel->active_self()) << "an empty tank on a moving bus";
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"});
+    EXPECT_EQ(count(events, "Fail_Mode_"), 1u);
+
+    // Every way back to the game leaves the failure as it was.
+    press("OnPauseButton");
+    press("OnResumeButton");
+    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    press("OnPauseButton");
+    press("OnSettingButton");
+    press("OnSettingCancel");
+    press("OnResumeButton");
+    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    EXPECT_FALSE(engine.listener().paused) << "failing leaves the sound on";
+    const glm::vec3 failed_at = bus().position();
+    frames(600);
+    EXPECT_LT(glm::distance(bus().position(), failed_at), 0.1f);
+
+    gm().OnLevelComplete();
+    EXPECT_FALSE(gm().iscomp);
+    EXPECT_FALSE(MenuManager_ZR::is_lvl_win);
+    EXPECT_EQ(engine.store().get_int("Max_Mode_1"), 0);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"});
+    EXPECT_EQ(count(events, "Fail_Mode_"), 1u);
+    EXPECT_EQ(count(events, "Win_Mode"), 0u);
+}
+
+TEST_F(GameplayScene, ACompletedLevelIsNotFailedAfterwards) {
+    open("GamePlay_ZR", 1, 2);
+    press("OkButton");
+    gm().OnLevelComplete();
+    gm().OnLevelFail();
+    EXPECT_FALSE(gm().failpanel->active_self());
+    EXPECT_EQ(time_scale(), 1.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelComplete"});
+}
+
+TEST_F(GameplayScene, SettingsOpenedFromThePausePanelGoBackToIt) {
+    open("GamePlay_ZR", 1, 1);
+    press("OkButton");
+    engine.input().throttle = 1.0f;
+    frames(120);
+    press("OnPauseButton");
+    press("OnSettingButton");
+    press("OnSettingCancel");
+    EXPECT_TRUE(gm().pausepanel->active_self());
+    EXPECT_FALSE(gm().settingpanel->active_self());
+    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    EXPECT_TRUE(engine.listener().paused);
+    const glm::vec3 paused_at = bus().position();
+    frames(300);
+    EXPECT_LT(glm::distance(bus().position(), paused_at), 0.05f) << "the bus waits behind the pause panel";
+
+    press("OnResumeButton");
+    EXPECT_EQ(time_scale(), 1.0);
+    EXPECT_FALSE(engine.listener().paused);
+}
+
+TEST_F(GameplayScene, ASpeedFineNeedsABusThatIsStillSpeeding) {
+    open("GamePlay_ZR", 1, 7);
+    press("OkButton");
+    Object& driven = bus();
+    driven.get<RigidBody>()->set_linear_velocity(driven.forward() * (72.0f / 3.6f));
+    frames(2);
+    ASSERT_EQ(balance(), 10000 - 200) << "fined at once above 60 km/h";
+
+    // Braking hard: the bus stands long before the five seconds are up, and stays fined once.
+    engine.input() = DriveInput{0.0f, 0.0f, 1.0f, false};
+    frames(4 * 60);
+    EXPECT_LT(speed(), 1.0f);
+    engine.input() = DriveInput{0.0f, 0.0f, 0.0f, true};
+    frames(8 * 60);
+    EXPECT_EQ(balance(), 10000 - 200);
+}
+
+TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
+    open("GamePlay_ZR", 1, 13);
+    press("OkButton");
+    Object* finish = busway::Player::instance->lvl13finish.get();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_FALSE(finish->active_self()) << "the finish opens with the pick-up";
+
+    // Straight past the stop and onto the finish, with the passengers still waiting.
+    bus().set_position(finish->position() + glm::vec3(0.0f, 0.6f, 0.0f));
+    bus().set_rotation(finish->rotation());
+    frames(300);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(gm().iscomp);
 }
 
 }  // namespace
