@@ -1,7 +1,11 @@
 #include "scenes/data/DataReader.h"
 
+#include "platform/settings/JsonOverflow.h"
+
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace bw {
@@ -9,10 +13,17 @@ namespace bw {
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+    } catch (const nlohmann::json::out_of_range& error) {
+        // The library stops at a number too large for a double and tells only its offset.
+        const std::optional<JsonOverflow> overflow = find_json_overflow(text);
+        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        throw DataError(file.string() + ": " + (overflow->path.empty() ? std::string("top level") : overflow->path) +
+                        ": expected a number small enough to read, found " + overflow->number);
     }
 }
 

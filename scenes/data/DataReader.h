@@ -20,7 +20,8 @@ public:
 /// names the file, the entry and the field.
 class DataReader {
 public:
-    /// Parses the whole file; a file that cannot be read or is not JSON is a DataError.
+    /// Parses the whole file; a file that cannot be read, is not JSON or holds a number no double
+    /// can hold (named by its entry) is a DataError.
     static nlohmann::json parse_file(const std::filesystem::path& file);
 
     DataReader(const std::filesystem::path& file, const nlohmann::json& value, std::string where = "")
