@@ -190,6 +190,66 @@ TEST(SceneData, NumbersNoDoubleHoldsAreRefusedNamingTheEntryAndTheField) {
     }
 }
 
+TEST(SceneData, WhatLiesOffTheGroundIsRefusedWithTheAllowedRange) {
+    const std::string within = " (within the ground), found ";
+    const EditCase cases[] = {
+        {{{"/levels/0/start", "[1e30, 1e30]"}}, "levels[0].start[0]: expected a number from -250 to 250" + within + "1e+30"},
+        {{{"/levels/1/start", "[0, 3.5e38]"}}, "levels[1].start[1]: expected a number from -250 to 250" + within + "3.5e+38"},
+        {{{"/levels/1/props/0/position", "[250.5, 0]"}}, "levels[1].props[0].position[0]: expected a number from -250 to 250"},
+        {{{"/roads/0/to", "[0, -260]"}}, "roads[0].to[1]: expected a number from -250 to 250" + within + "-260"},
+        {{{"/buildings/0/position", "[-300, 0]"}}, "buildings[0].position[0]: expected a number from -250 to 250"},
+        {{{"/trees/0", "[0, -1e6]"}}, "trees[0][1]: expected a number from -250 to 250" + within},
+        {{{"/levels/0/carrier/route/1", "[0, 400]"}}, "levels[0].carrier.route[1][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/stop/position", "[0, 260]"}},
+         "levels[0].carrier.stop.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/finish/position", "[0, 1e30]"}},
+         "levels[0].carrier.finish.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/refuel/0", "[-300, 0]"}}, "levels[0].carrier.refuel[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/mines/0", "[0, 1e20]"}}, "levels[0].carrier.mines[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/traffic/0/position", "[-1e9, 0]"}},
+         "levels[0].carrier.traffic[0].position[0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/coins/0", "[0, 251]"}}, "levels[0].carrier.coins[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/gifts/0", "[251, 0]"}}, "levels[0].carrier.gifts[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/tunnels/0/position", "[0, -1e30]"}},
+         "levels[0].carrier.tunnels[0].position[1]: expected a number from -250 to 250"},
+        // Across is x against the ground's first size, along is z against its second.
+        {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[480, -290]"}}, "accepted"},
+        {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[0, 310]"}}, "trees[1][1]: expected a number from -300 to 300"},
+        {{{"/ground/size", "[600, 1000]"}, {"/trees/1", "[310, 0]"}}, "trees[1][0]: expected a number from -300 to 300"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
+TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
+    const EditCase cases[] = {
+        {{{"/ground/size", "[1e30, 500]"}}, "ground.size[0]: expected a number from 100 to 5000, found 1e+30"},
+        {{{"/ground/size", "[500, 50]"}}, "ground.size[1]: expected a number from 100 to 5000, found 50"},
+        {{{"/ground/size", "[500, -500]"}}, "ground.size[1]: expected a number from 100 to 5000"},
+        {{{"/buildings/0/size", "[10, 0, 10]"}}, "buildings[0].size[1]: expected a number from 1 to 500, found 0"},
+        {{{"/buildings/0/size", "[501, 10, 10]"}}, "buildings[0].size[0]: expected a number from 1 to 500, found 501"},
+        {{{"/buildings/0/size", "[10, 10, 1e30]"}}, "buildings[0].size[2]: expected a number from 1 to 500"},
+        {{{"/roads/0/width", "1e30"}}, "roads[0].width: expected a number from 3 to 40, found 1e+30"},
+        {{{"/levels/0/carrier/stop/size", "[1e30, 10]"}}, "levels[0].carrier.stop.size[0]: expected a number from 2 to 30"},
+        {{{"/levels/0/carrier/tunnels/0/size", "[12, 300]"}},
+         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 200, found 300"},
+        // A volume longer than a small ground could not be laid on it turned any way.
+        {{{"/ground/size", "[150, 500]"}, {"/trees/0", "[0, 0]"}, {"/buildings/0/position", "[0, 40]"},
+          {"/levels/0/carrier/tunnels/0/size", "[12, 160]"}},
+         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 150"},
+        {{{"/levels/2/heading", "1e30"}}, "levels[2].heading: expected a number from -360 to 360, found 1e+30"},
+        {{{"/levels/1/props/0/heading", "-361"}}, "levels[1].props[0].heading: expected a number from -360 to 360"},
+        {{{"/levels/0/carrier/traffic/0/heading", "720"}},
+         "levels[0].carrier.traffic[0].heading: expected a number from -360 to 360"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
 TEST(BusData, NumbersTooLargeOrOutOfRangeAreRefusedNamingTheBusAndTheField) {
     const nlohmann::json bus = {{"name", "Test"},  {"colour", {0.5, 0.5, 0.5}}, {"length", 11}, {"width", 2.5},
                                 {"height", 3.1},   {"windows", 5},              {"mass", 8000}, {"engine_force", 18000},
