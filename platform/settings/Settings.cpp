@@ -1,11 +1,14 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/JsonOverflow.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +52,14 @@ std::string plain_parse_message(const std::string& what) {
     return end_of_code == std::string::npos ? what : what.substr(end_of_code + 2);
 }
 
+// The library stops at a number too large for a double and tells only its offset: name the key instead.
+std::string overflow_problem(const std::string& text, const nlohmann::json::out_of_range& error) {
+    const std::optional<JsonOverflow> overflow = find_json_overflow(text);
+    if (!overflow) return plain_parse_message(error.what());
+    const std::string problem = "the number " + overflow->number + " is too large to read";
+    return overflow->path.empty() ? problem : "\"" + overflow->path + "\": " + problem;
+}
+
 // Why `value` cannot be the setting `key`, or an empty text when it can.
 std::string value_problem(std::string_view key, const nlohmann::ordered_json& value) {
     if (!value.is_string()) return "expected text, found " + type_of(value);
@@ -73,13 +84,16 @@ std::optional<nlohmann::ordered_json> parse_object(const std::filesystem::path& 
         problems.push_back(file.string() + ": cannot be read" + keeps_all);
         return std::nullopt;
     }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        nlohmann::ordered_json document = nlohmann::ordered_json::parse(in);
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(text);
         if (document.is_object()) return document;
         problems.push_back(file.string() + ": expected a JSON object of settings, found " + type_of(document) +
                            keeps_all);
     } catch (const nlohmann::json::parse_error& e) {
         problems.push_back(file.string() + ": not valid JSON (" + plain_parse_message(e.what()) + ")" + keeps_all);
+    } catch (const nlohmann::json::out_of_range& e) {
+        problems.push_back(file.string() + ": " + overflow_problem(text, e) + keeps_all);
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "scenes/carrier/CarrierRoute.h"
 #include "scenes/data/DataReader.h"
 
+#include <algorithm>
 #include <string>
 
 namespace bw {
@@ -17,37 +18,36 @@ float heading(const DataReader& entry) {
 }
 
 glm::vec2 size_of(const DataReader& entry, float lo, float hi) {
-    const DataReader field = entry.field("size");
-    const glm::vec2 size = field.vec2();
-    if (size.x < lo || size.y < lo || size.x > hi || size.y > hi) {
-        field.fail("sizes from " + std::to_string(static_cast<int>(lo)) + " to " + std::to_string(static_cast<int>(hi)));
-    }
-    return size;
+    return entry.field("size").vec2_in(glm::vec2(lo), glm::vec2(hi));
 }
 
-ZoneData read_zone(const DataReader& entry, int fewest_passengers) {
+ZoneData read_zone(const DataReader& entry, int fewest_passengers, glm::vec2 ground) {
     ZoneData zone;
-    zone.position = entry.field("position").vec2();
+    zone.position = entry.field("position").point_on_ground(ground);
     zone.heading = heading(entry);
     zone.size = size_of(entry, 2.0f, 30.0f);
     zone.passengers = entry.field("passengers").whole_in(fewest_passengers, most_passengers);
     return zone;
 }
 
-VolumeData read_volume(const DataReader& entry) {
-    return {entry.field("position").vec2(), heading(entry), size_of(entry, 1.0f, 200.0f)};
+VolumeData read_volume(const DataReader& entry, glm::vec2 ground) {
+    // Turned any way, a volume still fits on the ground.
+    const float longest = std::min({200.0f, ground.x, ground.y});
+    return {entry.field("position").point_on_ground(ground), heading(entry), size_of(entry, 1.0f, longest)};
 }
 
-std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name) {
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, glm::vec2 ground) {
     std::vector<glm::vec2> points;
-    if (entry.has(name)) entry.each(name, [&](const DataReader& point) { points.push_back(point.vec2()); });
+    if (entry.has(name)) {
+        entry.each(name, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
+    }
     return points;
 }
 
-std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start) {
+std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground) {
     std::vector<glm::vec2> route;
     entry.each("route", [&](const DataReader& point) {
-        const glm::vec2 at = point.vec2();
+        const glm::vec2 at = point.point_on_ground(ground);
         if (route.empty() && glm::distance(at, start) > 1.0f) point.fail("the level's start");
         if (!route.empty() && glm::distance(at, route.back()) < 0.5f) point.fail("a point apart from the one before");
         route.push_back(at);
@@ -75,10 +75,12 @@ void keep_off_route(const CarrierRoute& route, const DataReader& entry, const st
     });
 }
 
-std::vector<PlacedData> read_traffic(const DataReader& entry) {
+std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) {
     std::vector<PlacedData> cars;
     if (entry.has("traffic")) {
-        entry.each("traffic", [&](const DataReader& car) { cars.push_back({car.field("position").vec2(), heading(car)}); });
+        entry.each("traffic", [&](const DataReader& car) {
+            cars.push_back({car.field("position").point_on_ground(ground), heading(car)});
+        });
     }
     return cars;
 }
@@ -86,10 +88,10 @@ std::vector<PlacedData> read_traffic(const DataReader& entry) {
 /// The end of the level after its stop: the drop zone its pick-up opens, or else a finish, which its
 /// pick-up opens too.
 void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, const CarrierRoute& route,
-              float stop_along, CarrierLevelData& level) {
+              float stop_along, glm::vec2 ground, CarrierLevelData& level) {
     const bool opens_drop = boarding.drop.passengers > 0;
     if (opens_drop) {
-        level.drop = read_zone(entry.field("drop"), static_cast<int>(boarding.drop.passengers));
+        level.drop = read_zone(entry.field("drop"), static_cast<int>(boarding.drop.passengers), ground);
         along_route(route, entry.field("drop").field("position"), stop_along);
     } else if (entry.has("drop")) {
         entry.field("drop").fail("no drop zone: this level's pick-up opens none");
@@ -98,7 +100,7 @@ void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, co
         entry.field("finish").fail("no finish: this level ends at its drop zone or its stop");
     }
     if (entry.has("finish")) {
-        level.finish = read_volume(entry.field("finish"));
+        level.finish = read_volume(entry.field("finish"), ground);
         along_route(route, entry.field("finish").field("position"), stop_along);
     } else if (!opens_drop && !boarding.stop_completes_level) {
         static_cast<void>(entry.field("finish"));  // nothing else would end the level: refused as missing
@@ -107,23 +109,25 @@ void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, co
 
 }  // namespace
 
-CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start) {
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size) {
     const busway::LevelBoarding& boarding = *busway::boarding_of(level);
     CarrierLevelData carrier;
-    carrier.route = read_route(entry, start);
+    carrier.route = read_route(entry, start, ground_size);
     const CarrierRoute route(carrier.route);
-    carrier.stop = read_zone(entry.field("stop"), boarding.threshold);
+    carrier.stop = read_zone(entry.field("stop"), boarding.threshold, ground_size);
     const float stop_along = along_route(route, entry.field("stop").field("position"), 0.0f);
-    read_end(entry, boarding, route, stop_along, carrier);
-    carrier.refuel = read_points(entry, "refuel");
-    carrier.mines = read_points(entry, "mines");
+    read_end(entry, boarding, route, stop_along, ground_size, carrier);
+    carrier.refuel = read_points(entry, "refuel", ground_size);
+    carrier.mines = read_points(entry, "mines", ground_size);
     keep_off_route(route, entry, "mines", false);
-    carrier.traffic = read_traffic(entry);
+    carrier.traffic = read_traffic(entry, ground_size);
     keep_off_route(route, entry, "traffic", true);
-    carrier.coins = read_points(entry, "coins");
-    carrier.gifts = read_points(entry, "gifts");
+    carrier.coins = read_points(entry, "coins", ground_size);
+    carrier.gifts = read_points(entry, "gifts", ground_size);
     if (entry.has("tunnels")) {
-        entry.each("tunnels", [&](const DataReader& tunnel) { carrier.tunnels.push_back(read_volume(tunnel)); });
+        entry.each("tunnels", [&](const DataReader& tunnel) {
+            carrier.tunnels.push_back(read_volume(tunnel, ground_size));
+        });
     }
     if (entry.has("fire")) {
         carrier.fire = entry.field("fire").flag();

@@ -51,8 +51,8 @@ struct CarrierLevelData {
 inline constexpr float off_route_clearance = 5.0f;
 inline constexpr float on_route_tolerance = 3.0f;
 
-/// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`. Throws
-/// DataError naming the file, the entry and the field.
-CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start);
+/// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`, on a ground
+/// of `ground_size` metres centred on the origin. Throws DataError naming the file, the entry and the field.
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size);
 
 }  // namespace bw

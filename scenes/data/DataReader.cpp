@@ -1,7 +1,11 @@
 #include "scenes/data/DataReader.h"
 
+#include "platform/settings/JsonOverflow.h"
+
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace bw {
@@ -9,10 +13,17 @@ namespace bw {
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+    } catch (const nlohmann::json::out_of_range& error) {
+        // The library stops at a number too large for a double and tells only its offset.
+        const std::optional<JsonOverflow> overflow = find_json_overflow(text);
+        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        throw DataError(file.string() + ": " + (overflow->path.empty() ? std::string("top level") : overflow->path) +
+                        ": expected a number small enough to read, found " + overflow->number);
     }
 }
 
@@ -42,11 +53,12 @@ double DataReader::number() const {
     return value;
 }
 
-double DataReader::number_in(double lo, double hi) const {
+double DataReader::number_in(double lo, double hi, const std::string& why) const {
     const double value = number();
     if (value < lo || value > hi) {
         std::ostringstream range;
         range << "a number from " << lo << " to " << hi;
+        if (!why.empty()) range << " (" << why << ")";
         fail(range.str());
     }
     return value;
@@ -71,22 +83,31 @@ bool DataReader::flag() const {
 
 glm::vec2 DataReader::vec2() const {
     if (!value_.is_array() || value_.size() != 2) fail("[x, z]");
-    return {DataReader(file_, value_[0], where_ + "[0]").number(), DataReader(file_, value_[1], where_ + "[1]").number()};
+    return {element(0).number(), element(1).number()};
 }
 
-glm::vec3 DataReader::vec3() const {
+glm::vec2 DataReader::vec2_in(glm::vec2 lo, glm::vec2 hi, const std::string& why) const {
+    if (!value_.is_array() || value_.size() != 2) fail("[x, z]");
+    return {element(0).number_in(lo.x, hi.x, why), element(1).number_in(lo.y, hi.y, why)};
+}
+
+glm::vec2 DataReader::point_on_ground(glm::vec2 ground_size) const {
+    // The ground is laid centred on the origin.
+    return vec2_in(-ground_size / 2.0f, ground_size / 2.0f, "within the ground");
+}
+
+glm::vec3 DataReader::vec3_in(glm::vec3 lo, glm::vec3 hi) const {
     if (!value_.is_array() || value_.size() != 3) fail("[x, y, z]");
-    return {DataReader(file_, value_[0], where_ + "[0]").number(), DataReader(file_, value_[1], where_ + "[1]").number(),
-            DataReader(file_, value_[2], where_ + "[2]").number()};
+    return {element(0).number_in(lo.x, hi.x), element(1).number_in(lo.y, hi.y), element(2).number_in(lo.z, hi.z)};
 }
 
 glm::vec3 DataReader::colour() const {
     if (!value_.is_array() || value_.size() != 3) fail("[r, g, b]");
-    glm::vec3 rgb;
-    for (int i = 0; i < 3; ++i) {
-        rgb[i] = static_cast<float>(DataReader(file_, value_[i], where_ + "[" + std::to_string(i) + "]").number_in(0.0, 1.0));
-    }
-    return rgb;
+    return vec3_in(glm::vec3(0.0f), glm::vec3(1.0f));
+}
+
+DataReader DataReader::element(std::size_t index) const {
+    return DataReader(file_, value_[index], where_ + "[" + std::to_string(index) + "]");
 }
 
 std::string DataReader::found() const {

@@ -20,7 +20,8 @@ public:
 /// names the file, the entry and the field.
 class DataReader {
 public:
-    /// Parses the whole file; a file that cannot be read or is not JSON is a DataError.
+    /// Parses the whole file; a file that cannot be read, is not JSON or holds a number no double
+    /// can hold (named by its entry) is a DataError.
     static nlohmann::json parse_file(const std::filesystem::path& file);
 
     DataReader(const std::filesystem::path& file, const nlohmann::json& value, std::string where = "")
@@ -32,21 +33,27 @@ public:
     std::size_t each(const std::string& name, const std::function<void(const DataReader&)>& read) const;
 
     double number() const;
-    double number_in(double lo, double hi) const;
+    /// A number from `lo` to `hi`; `why`, when given, is told with the range ("within the ground").
+    double number_in(double lo, double hi, const std::string& why = "") const;
     int whole_in(int lo, int hi) const;
     std::string text() const;
     /// true or false
     bool flag() const;
     /// [x, y]
     glm::vec2 vec2() const;
-    /// [x, y, z]
-    glm::vec3 vec3() const;
+    /// [x, y] with each part from the same part of `lo` to that of `hi`
+    glm::vec2 vec2_in(glm::vec2 lo, glm::vec2 hi, const std::string& why = "") const;
+    /// [x, z] in metres on a ground of `ground_size` (metres) centred on the origin
+    glm::vec2 point_on_ground(glm::vec2 ground_size) const;
+    /// [x, y, z] with each part from the same part of `lo` to that of `hi`
+    glm::vec3 vec3_in(glm::vec3 lo, glm::vec3 hi) const;
     /// [r, g, b] with each channel in 0..1
     glm::vec3 colour() const;
 
     [[noreturn]] void fail(const std::string& expected) const;
 
 private:
+    DataReader element(std::size_t index) const;
     std::string found() const;
     const std::filesystem::path& file_;
     const nlohmann::json& value_;

@@ -2,26 +2,36 @@
 
 #include "scenes/data/DataReader.h"
 
+#include <algorithm>
+
 namespace bw {
 
 namespace {
 
-PropData read_prop(const DataReader& entry) {
+// A town from a block to a city: larger grounds cost thousands of ground tiles and lose float
+// precision at their edges.
+constexpr glm::vec2 smallest_ground{100.0f};
+constexpr glm::vec2 largest_ground{5000.0f};
+constexpr float smallest_building = 1.0f;
+
+PropData read_prop(const DataReader& entry, glm::vec2 ground) {
     PropData prop;
     prop.kind = entry.field("kind").text();
     if (prop.kind != "cone" && prop.kind != "barrier") entry.field("kind").fail("\"cone\" or \"barrier\"");
-    prop.position = entry.field("position").vec2();
+    prop.position = entry.field("position").point_on_ground(ground);
     if (entry.has("heading")) prop.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
     return prop;
 }
 
-LevelData read_level(const DataReader& entry, int number) {
+LevelData read_level(const DataReader& entry, int number, glm::vec2 ground) {
     LevelData level;
-    level.start = entry.field("start").vec2();
+    level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
-    if (entry.has("props")) entry.each("props", [&](const DataReader& prop) { level.props.push_back(read_prop(prop)); });
+    if (entry.has("props")) {
+        entry.each("props", [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
+    }
     if (entry.has("carrier") && number <= SceneData::level_count) {
-        level.carrier = read_carrier(entry.field("carrier"), number, level.start);
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground);
     }
     return level;
 }
@@ -33,23 +43,25 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     const DataReader top(file, json);
     SceneData scene;
     const DataReader ground = top.field("ground");
-    scene.ground_size = ground.field("size").vec2();
-    if (scene.ground_size.x < 100.0f || scene.ground_size.y < 100.0f) ground.field("size").fail("at least [100, 100]");
+    const glm::vec2 size = ground.field("size").vec2_in(smallest_ground, largest_ground);
+    scene.ground_size = size;
     scene.ground_colour = ground.field("colour").colour();
     top.each("roads", [&](const DataReader& entry) {
-        RoadData road{entry.field("from").vec2(), entry.field("to").vec2(),
+        RoadData road{entry.field("from").point_on_ground(size), entry.field("to").point_on_ground(size),
                       static_cast<float>(entry.field("width").number_in(3.0, 40.0))};
         if (road.from == road.to) entry.field("to").fail("an end apart from \"from\"");
         scene.roads.push_back(road);
     });
+    // No building is wider, deeper or taller than the ground is long.
+    const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
     top.each("buildings", [&](const DataReader& entry) {
-        const glm::vec3 size = entry.field("size").vec3();
-        if (size.x <= 0.0f || size.y <= 0.0f || size.z <= 0.0f) entry.field("size").fail("sizes above 0");
-        scene.buildings.push_back({entry.field("position").vec2(), size, entry.field("colour").colour()});
+        scene.buildings.push_back({entry.field("position").point_on_ground(size),
+                                   entry.field("size").vec3_in(glm::vec3(smallest_building), largest_building),
+                                   entry.field("colour").colour()});
     });
-    top.each("trees", [&](const DataReader& entry) { scene.trees.push_back(entry.vec2()); });
+    top.each("trees", [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
     const std::size_t levels = top.each("levels", [&](const DataReader& entry) {
-        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1));
+        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size));
     });
     if (levels != SceneData::level_count) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +

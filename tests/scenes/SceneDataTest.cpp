@@ -3,9 +3,15 @@
 #include "scenes/data/SceneData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 namespace bw {
 namespace {
@@ -13,6 +19,25 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path assets = fs::path(BUSWAY_SOURCE_DIR) / "assets";
+
+// What `load` says of a file holding `text`, after the file's name; "accepted" when it loads.
+std::string refusal(const std::string& text, const std::function<void(const fs::path&)>& load) {
+    // Named for the test and the process: test programs run side by side.
+    const fs::path file = fs::temp_directory_path() /
+                          ("busway-data-" + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+    std::ofstream(file) << text;
+    std::string message = "accepted";
+    try {
+        load(file);
+    } catch (const DataError& error) {
+        message = error.what();
+        message = message.starts_with(file.string() + ": ") ? message.substr(file.string().size() + 2)
+                                                            : "the file is not named: " + message;
+    }
+    fs::remove(file);
+    return message;
+}
 
 TEST(SceneData, TheShippedFilesLoadWithTwentyLevelsEach) {
     for (const char* scene : {"GamePlay_ZR", "GreenLand_ZR", "RacingMode_ZR", "FreeMode_ZR", "OpenWorld_ZR"}) {
@@ -23,16 +48,7 @@ TEST(SceneData, TheShippedFilesLoadWithTwentyLevelsEach) {
     EXPECT_EQ(load_buses(assets / "buses.json").size(), 6u);
 }
 
-std::string error_for(const std::string& text) {
-    const fs::path file = fs::temp_directory_path() / "busway-scene-data-test.json";
-    std::ofstream(file) << text;
-    try {
-        load_scene_data(file);
-    } catch (const DataError& error) {
-        return std::string(error.what()).substr(file.string().size() + 2);
-    }
-    return "accepted";
-}
+std::string error_for(const std::string& text) { return refusal(text, load_scene_data); }
 
 TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
     const std::string good_level = R"({"start": [0, 0], "heading": 0})";
@@ -67,14 +83,8 @@ std::string carrier_error_for(const std::string& first_carrier, const std::strin
     std::string levels = R"({"start": [0, 0], "heading": 0, "carrier": )" + first_carrier + "}";
     levels += R"(,{"start": [0, 0], "heading": 0)" + (second_carrier.empty() ? "" : ", \"carrier\": " + second_carrier) + "}";
     for (int i = 2; i < 20; ++i) levels += R"(,{"start": [0, 0], "heading": 0})";
-    const fs::path file = fs::temp_directory_path() / "busway-carrier-data-test.json";
-    std::ofstream(file) << "{" + top + R"(, "levels": [)" + levels + "]}";
-    try {
-        require_carrier_levels(file, load_scene_data(file));
-    } catch (const DataError& error) {
-        return std::string(error.what()).substr(file.string().size() + 2);
-    }
-    return "accepted";
+    return refusal("{" + top + R"(, "levels": [)" + levels + "]}",
+                   [](const fs::path& file) { require_carrier_levels(file, load_scene_data(file)); });
 }
 
 TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
@@ -109,6 +119,159 @@ TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
         const std::string error = carrier_error_for(c.first, c.second);
         EXPECT_TRUE(error.starts_with(c.message)) << error;
     }
+}
+
+// A JSON pointer into a document and the text to put there, which may be a number no double holds.
+using Edit = std::pair<std::string, std::string>;
+
+std::string edited(nlohmann::json document, const std::vector<Edit>& edits) {
+    const std::string mark = "@edit@";
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        document[nlohmann::json::json_pointer(edits[i].first)] = mark + std::to_string(i);
+    }
+    std::string text = document.dump();
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const std::string quoted = "\"" + mark + std::to_string(i) + "\"";
+        text.replace(text.find(quoted), quoted.size(), edits[i].second);
+    }
+    return text;
+}
+
+struct EditCase {
+    std::vector<Edit> edits;
+    std::string message;  // the start of the refusal after the file's name, or "accepted"
+};
+
+// A 500 m square town with something of every kind, some of it on the ground's very edge; its first
+// level is a carrier level that ends at its stop.
+nlohmann::json good_scene() {
+    nlohmann::json level = {{"start", {0, 0}}, {"heading", 0}, {"props", {{{"kind", "cone"}, {"position", {5, 5}}}}}};
+    nlohmann::json scene = {
+        {"ground", {{"size", {500, 500}}, {"colour", {0.3, 0.5, 0.2}}}},
+        {"roads", {{{"from", {0, -250}}, {"to", {0, 250}}, {"width", 10}}}},
+        {"buildings", {{{"position", {-250, 40}}, {"size", {20, 30, 20}}, {"colour", {0.8, 0.8, 0.8}}}}},
+        {"trees", {{250, -250}, {-30, 30}}},
+        {"levels", std::vector<nlohmann::json>(SceneData::level_count, level)},
+    };
+    scene["levels"][0]["carrier"] = {
+        {"route", {{0, 0}, {0, 100}}},
+        {"stop", {{"position", {0, 50}}, {"size", {4.5, 10}}, {"passengers", 3}}},
+        {"finish", {{"position", {0, 90}}, {"size", {12, 4}}}},
+        {"refuel", {{0, 20}}},
+        {"mines", {{20, 70}}},
+        {"traffic", {{{"position", {-20, 20}}, {"heading", 180}}}},
+        {"coins", {{0, 60}}},
+        {"gifts", {{0, 80}}},
+        {"tunnels", {{{"position", {0, 30}}, {"size", {12, 20}}}}},
+    };
+    return scene;
+}
+
+TEST(SceneData, NumbersNoDoubleHoldsAreRefusedNamingTheEntryAndTheField) {
+    const std::string digits_400 = "1" + std::string(400, '0');
+    const EditCase cases[] = {
+        {{}, "accepted"},
+        {{{"/ground/size/0", "1e999"}}, "ground.size[0]: expected a number small enough to read, found 1e999"},
+        {{{"/roads/0/width", "-1e400"}}, "roads[0].width: expected a number small enough to read, found -1e400"},
+        {{{"/buildings/0/size/1", "1E309"}}, "buildings[0].size[1]: expected a number small enough to read, found 1E309"},
+        {{{"/trees/1/0", "1e999"}}, "trees[1][0]: expected a number small enough to read"},
+        {{{"/levels/19/heading", "-1e999"}}, "levels[19].heading: expected a number small enough to read"},
+        {{{"/levels/3/start/0", digits_400}}, "levels[3].start[0]: expected a number small enough to read, found 1000"},
+        {{{"/levels/0/carrier/stop/position/1", "1e999"}},
+         "levels[0].carrier.stop.position[1]: expected a number small enough to read"},
+        {{{"/levels/0/carrier/traffic/0/heading", "1e999"}},
+         "levels[0].carrier.traffic[0].heading: expected a number small enough to read"},
+        // A field the reader does not know still holds the file up.
+        {{{"/levels/5/note", "1e999"}}, "levels[5].note: expected a number small enough to read"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
+TEST(SceneData, WhatLiesOffTheGroundIsRefusedWithTheAllowedRange) {
+    const std::string within = " (within the ground), found ";
+    const EditCase cases[] = {
+        {{{"/levels/0/start", "[1e30, 1e30]"}}, "levels[0].start[0]: expected a number from -250 to 250" + within + "1e+30"},
+        {{{"/levels/1/start", "[0, 3.5e38]"}}, "levels[1].start[1]: expected a number from -250 to 250" + within + "3.5e+38"},
+        {{{"/levels/1/props/0/position", "[250.5, 0]"}}, "levels[1].props[0].position[0]: expected a number from -250 to 250"},
+        {{{"/roads/0/to", "[0, -260]"}}, "roads[0].to[1]: expected a number from -250 to 250" + within + "-260"},
+        {{{"/buildings/0/position", "[-300, 0]"}}, "buildings[0].position[0]: expected a number from -250 to 250"},
+        {{{"/trees/0", "[0, -1e6]"}}, "trees[0][1]: expected a number from -250 to 250" + within},
+        {{{"/levels/0/carrier/route/1", "[0, 400]"}}, "levels[0].carrier.route[1][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/stop/position", "[0, 260]"}},
+         "levels[0].carrier.stop.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/finish/position", "[0, 1e30]"}},
+         "levels[0].carrier.finish.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/refuel/0", "[-300, 0]"}}, "levels[0].carrier.refuel[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/mines/0", "[0, 1e20]"}}, "levels[0].carrier.mines[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/traffic/0/position", "[-1e9, 0]"}},
+         "levels[0].carrier.traffic[0].position[0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/coins/0", "[0, 251]"}}, "levels[0].carrier.coins[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/gifts/0", "[251, 0]"}}, "levels[0].carrier.gifts[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/0/carrier/tunnels/0/position", "[0, -1e30]"}},
+         "levels[0].carrier.tunnels[0].position[1]: expected a number from -250 to 250"},
+        // Across is x against the ground's first size, along is z against its second.
+        {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[480, -290]"}}, "accepted"},
+        {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[0, 310]"}}, "trees[1][1]: expected a number from -300 to 300"},
+        {{{"/ground/size", "[600, 1000]"}, {"/trees/1", "[310, 0]"}}, "trees[1][0]: expected a number from -300 to 300"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
+TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
+    const EditCase cases[] = {
+        {{{"/ground/size", "[1e30, 500]"}}, "ground.size[0]: expected a number from 100 to 5000, found 1e+30"},
+        {{{"/ground/size", "[500, 50]"}}, "ground.size[1]: expected a number from 100 to 5000, found 50"},
+        {{{"/ground/size", "[500, -500]"}}, "ground.size[1]: expected a number from 100 to 5000"},
+        {{{"/buildings/0/size", "[10, 0, 10]"}}, "buildings[0].size[1]: expected a number from 1 to 500, found 0"},
+        {{{"/buildings/0/size", "[501, 10, 10]"}}, "buildings[0].size[0]: expected a number from 1 to 500, found 501"},
+        {{{"/buildings/0/size", "[10, 10, 1e30]"}}, "buildings[0].size[2]: expected a number from 1 to 500"},
+        {{{"/roads/0/width", "1e30"}}, "roads[0].width: expected a number from 3 to 40, found 1e+30"},
+        {{{"/levels/0/carrier/stop/size", "[1e30, 10]"}}, "levels[0].carrier.stop.size[0]: expected a number from 2 to 30"},
+        {{{"/levels/0/carrier/tunnels/0/size", "[12, 300]"}},
+         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 200, found 300"},
+        // A volume longer than a small ground could not be laid on it turned any way.
+        {{{"/ground/size", "[150, 500]"}, {"/trees/0", "[0, 0]"}, {"/buildings/0/position", "[0, 40]"},
+          {"/levels/0/carrier/tunnels/0/size", "[12, 160]"}},
+         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 150"},
+        {{{"/levels/2/heading", "1e30"}}, "levels[2].heading: expected a number from -360 to 360, found 1e+30"},
+        {{{"/levels/1/props/0/heading", "-361"}}, "levels[1].props[0].heading: expected a number from -360 to 360"},
+        {{{"/levels/0/carrier/traffic/0/heading", "720"}},
+         "levels[0].carrier.traffic[0].heading: expected a number from -360 to 360"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
+TEST(BusData, NumbersTooLargeOrOutOfRangeAreRefusedNamingTheBusAndTheField) {
+    const nlohmann::json bus = {{"name", "Test"},  {"colour", {0.5, 0.5, 0.5}}, {"length", 11}, {"width", 2.5},
+                                {"height", 3.1},   {"windows", 5},              {"mass", 8000}, {"engine_force", 18000},
+                                {"top_speed_kmh", 100}};
+    const nlohmann::json buses = {{"buses", {bus, bus}}};
+    const auto load = [](const fs::path& file) { load_buses(file); };
+    const EditCase cases[] = {
+        {{}, "accepted"},
+        {{{"/buses/0/mass", "1e999"}}, "buses[0].mass: expected a number small enough to read, found 1e999"},
+        {{{"/buses/1/colour/2", "-1e400"}}, "buses[1].colour[2]: expected a number small enough to read, found -1e400"},
+        {{{"/buses/1/windows", "1E309"}}, "buses[1].windows: expected a number small enough to read, found 1E309"},
+        {{{"/buses/0/top_speed_kmh", "1e30"}}, "buses[0].top_speed_kmh: expected a number from 40 to 140, found 1e+30"},
+        {{{"/buses/1/mass", "0"}}, "buses[1].mass: expected a number from 3000 to 20000, found 0"},
+        {{{"/buses/0/engine_force", "-5"}}, "buses[0].engine_force: expected a number from 1000 to 100000, found -5"},
+        {{{"/buses/0/length", "3.5e38"}}, "buses[0].length: expected a number from 6 to 18"},
+        {{{"/buses/0/windows", "99999999999"}}, "buses[0].windows: expected a whole number from 1 to 10"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(buses, c.edits), load);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+    EXPECT_EQ(refusal("1E309", load), "top level: expected a number small enough to read, found 1E309");
 }
 
 }  // namespace

@@ -138,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"not valid JSON", "every setting keeps its default"},
                 std::nullopt},
         BadFile{"EmptyFile", "", {"not valid JSON"}, std::nullopt},
+        // The library cannot hold such a number, so the whole file is lost, as for broken JSON.
+        BadFile{"NumberTooLargeForADouble",
+                "{" + good_store + R"(, "rewarded_id": 1e999})",
+                {"\"rewarded_id\": the number 1e999 is too large to read", "every setting keeps its default"},
+                std::nullopt},
+        BadFile{"NegativeNumberTooLargeInsideAList",
+                R"({"graphics_quality": [1, -1e400], )" + good_store + "}",
+                {"\"graphics_quality[1]\": the number -1e400 is too large to read"},
+                std::nullopt},
+        BadFile{"NumberTooLargeAsTheWholeFile", "1E309", {": the number 1E309 is too large to read"}, std::nullopt},
         BadFile{"NotAnObject", R"(["store_url"])", {"expected a JSON object of settings, found array"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
