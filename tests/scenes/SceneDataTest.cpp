@@ -113,6 +113,9 @@ TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
         {level_one + R"(, "traffic": [{"position": [-4, 20], "heading": 180}]})", "",
          "levels[0].carrier.traffic[0].position: expected a place at least 5 m off the route"},
         {level_one + R"(, "fire": true})", "", "levels[0].carrier.fire: expected false"},
+        // A finish where the stop or a drop zone ends the level would win it with nobody on board.
+        {level_one + R"(, "finish": {"position": [0, 90], "size": [12, 4]}})", "",
+         "levels[0].carrier.finish: expected no finish: this level ends at its drop zone or its stop"},
         {level_one + R"(, "fire": "yes"})", "", "levels[0].carrier.fire: expected true or false"},
     };
     for (const Case& c : cases) {
@@ -153,7 +156,7 @@ nlohmann::json good_scene() {
         {"trees", {{250, -250}, {-30, 30}}},
         {"levels", std::vector<nlohmann::json>(SceneData::level_count, level)},
     };
-    scene["levels"][0]["carrier"] = {
+    scene["levels"][12]["carrier"] = {
         {"route", {{0, 0}, {0, 100}}},
         {"stop", {{"position", {0, 50}}, {"size", {4.5, 10}}, {"passengers", 3}}},
         {"finish", {{"position", {0, 90}}, {"size", {12, 4}}}},
@@ -177,10 +180,10 @@ TEST(SceneData, NumbersNoDoubleHoldsAreRefusedNamingTheEntryAndTheField) {
         {{{"/trees/1/0", "1e999"}}, "trees[1][0]: expected a number small enough to read"},
         {{{"/levels/19/heading", "-1e999"}}, "levels[19].heading: expected a number small enough to read"},
         {{{"/levels/3/start/0", digits_400}}, "levels[3].start[0]: expected a number small enough to read, found 1000"},
-        {{{"/levels/0/carrier/stop/position/1", "1e999"}},
-         "levels[0].carrier.stop.position[1]: expected a number small enough to read"},
-        {{{"/levels/0/carrier/traffic/0/heading", "1e999"}},
-         "levels[0].carrier.traffic[0].heading: expected a number small enough to read"},
+        {{{"/levels/12/carrier/stop/position/1", "1e999"}},
+         "levels[12].carrier.stop.position[1]: expected a number small enough to read"},
+        {{{"/levels/12/carrier/traffic/0/heading", "1e999"}},
+         "levels[12].carrier.traffic[0].heading: expected a number small enough to read"},
         // A field the reader does not know still holds the file up.
         {{{"/levels/5/note", "1e999"}}, "levels[5].note: expected a number small enough to read"},
     };
@@ -199,19 +202,19 @@ TEST(SceneData, WhatLiesOffTheGroundIsRefusedWithTheAllowedRange) {
         {{{"/roads/0/to", "[0, -260]"}}, "roads[0].to[1]: expected a number from -250 to 250" + within + "-260"},
         {{{"/buildings/0/position", "[-300, 0]"}}, "buildings[0].position[0]: expected a number from -250 to 250"},
         {{{"/trees/0", "[0, -1e6]"}}, "trees[0][1]: expected a number from -250 to 250" + within},
-        {{{"/levels/0/carrier/route/1", "[0, 400]"}}, "levels[0].carrier.route[1][1]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/stop/position", "[0, 260]"}},
-         "levels[0].carrier.stop.position[1]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/finish/position", "[0, 1e30]"}},
-         "levels[0].carrier.finish.position[1]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/refuel/0", "[-300, 0]"}}, "levels[0].carrier.refuel[0][0]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/mines/0", "[0, 1e20]"}}, "levels[0].carrier.mines[0][1]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/traffic/0/position", "[-1e9, 0]"}},
-         "levels[0].carrier.traffic[0].position[0]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/coins/0", "[0, 251]"}}, "levels[0].carrier.coins[0][1]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/gifts/0", "[251, 0]"}}, "levels[0].carrier.gifts[0][0]: expected a number from -250 to 250"},
-        {{{"/levels/0/carrier/tunnels/0/position", "[0, -1e30]"}},
-         "levels[0].carrier.tunnels[0].position[1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/route/1", "[0, 400]"}}, "levels[12].carrier.route[1][1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/stop/position", "[0, 260]"}},
+         "levels[12].carrier.stop.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/finish/position", "[0, 1e30]"}},
+         "levels[12].carrier.finish.position[1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/refuel/0", "[-300, 0]"}}, "levels[12].carrier.refuel[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/mines/0", "[0, 1e20]"}}, "levels[12].carrier.mines[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/traffic/0/position", "[-1e9, 0]"}},
+         "levels[12].carrier.traffic[0].position[0]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/coins/0", "[0, 251]"}}, "levels[12].carrier.coins[0][1]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/gifts/0", "[251, 0]"}}, "levels[12].carrier.gifts[0][0]: expected a number from -250 to 250"},
+        {{{"/levels/12/carrier/tunnels/0/position", "[0, -1e30]"}},
+         "levels[12].carrier.tunnels[0].position[1]: expected a number from -250 to 250"},
         // Across is x against the ground's first size, along is z against its second.
         {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[480, -290]"}}, "accepted"},
         {{{"/ground/size", "[1000, 600]"}, {"/trees/1", "[0, 310]"}}, "trees[1][1]: expected a number from -300 to 300"},
@@ -232,17 +235,17 @@ TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
         {{{"/buildings/0/size", "[501, 10, 10]"}}, "buildings[0].size[0]: expected a number from 1 to 500, found 501"},
         {{{"/buildings/0/size", "[10, 10, 1e30]"}}, "buildings[0].size[2]: expected a number from 1 to 500"},
         {{{"/roads/0/width", "1e30"}}, "roads[0].width: expected a number from 3 to 40, found 1e+30"},
-        {{{"/levels/0/carrier/stop/size", "[1e30, 10]"}}, "levels[0].carrier.stop.size[0]: expected a number from 2 to 30"},
-        {{{"/levels/0/carrier/tunnels/0/size", "[12, 300]"}},
-         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 200, found 300"},
+        {{{"/levels/12/carrier/stop/size", "[1e30, 10]"}}, "levels[12].carrier.stop.size[0]: expected a number from 2 to 30"},
+        {{{"/levels/12/carrier/tunnels/0/size", "[12, 300]"}},
+         "levels[12].carrier.tunnels[0].size[1]: expected a number from 1 to 200, found 300"},
         // A volume longer than a small ground could not be laid on it turned any way.
         {{{"/ground/size", "[150, 500]"}, {"/trees/0", "[0, 0]"}, {"/buildings/0/position", "[0, 40]"},
-          {"/levels/0/carrier/tunnels/0/size", "[12, 160]"}},
-         "levels[0].carrier.tunnels[0].size[1]: expected a number from 1 to 150"},
+          {"/levels/12/carrier/tunnels/0/size", "[12, 160]"}},
+         "levels[12].carrier.tunnels[0].size[1]: expected a number from 1 to 150"},
         {{{"/levels/2/heading", "1e30"}}, "levels[2].heading: expected a number from -360 to 360, found 1e+30"},
         {{{"/levels/1/props/0/heading", "-361"}}, "levels[1].props[0].heading: expected a number from -360 to 360"},
-        {{{"/levels/0/carrier/traffic/0/heading", "720"}},
-         "levels[0].carrier.traffic[0].heading: expected a number from -360 to 360"},
+        {{{"/levels/12/carrier/traffic/0/heading", "720"}},
+         "levels[12].carrier.traffic[0].heading: expected a number from -360 to 360"},
     };
     for (const EditCase& c : cases) {
         const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
