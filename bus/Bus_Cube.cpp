@@ -33,9 +33,9 @@ void Bus_Cube::on_trigger_enter(bw::Collider& other) {
 
 void Bus_Cube::take_in(bw::Object& passenger) {
     if (auto* animator = passenger.get<bw::Animator>()) animator->set_bool("iswalk", false);
-    else missing_.report(engine(), passenger.path() + " has no Animator; skipped");
+    else log_once(passenger.path() + " has no Animator; skipped");
     if (auto* follower = passenger.get<bw::PathFollower>()) follower->set_enabled(false);
-    else missing_.report(engine(), passenger.path() + " has no PathFollower; skipped");
+    else log_once(passenger.path() + " has no PathFollower; skipped");
     passenger.set_active(false);
 }
 
@@ -43,7 +43,7 @@ void Bus_Cube::request_door_close() {
     // Equality: only the passenger who brings the count to the threshold asks; later ones just board.
     const LevelBoarding* boarding = boarding_of(engine().store().get_int(keys::level_num));
     if (boarding == nullptr || count != boarding->threshold) return;
-    Player* bus = missing_.get(engine(), Player::instance, "Player.instance");
+    Player* bus = linked(&Player::instance);
     if (bus == nullptr) return;
     if (boarding->stop_completes_level) bus->isdoor_close_win = true;
     else bus->isdoor_close = true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bus/MissingLinks.h"
 #include "platform/core/Behaviour.h"
 
 namespace busway {
@@ -26,8 +25,6 @@ public:
 private:
     void take_in(bw::Object& passenger);
     void request_door_close();
-
-    MissingLinks missing_;
 };
 
 }  // namespace busway

@@ -20,15 +20,13 @@ bw::Routine Bus_Fire::fire_wait() {
     co_await bw::wait_for(seconds_to_fire);
     if (called_off()) co_return;
     if (fire_child < object().child_count()) object().child(fire_child).set_active(true);
-    else missing_.report(engine(), object().path() + " has no fire effect; skipped");
+    else log_once(object().path() + " has no fire effect; skipped");
     co_await bw::wait_for(seconds_burning);
-    if (GameManager_ZR* gm = missing_.get(engine(), GameManager_ZR::instance, "GameManager_ZR.instance")) {
-        gm->OnLevelFail();
-    }
+    if (GameManager_ZR* gm = linked(&GameManager_ZR::instance)) gm->OnLevelFail();
 }
 
 bool Bus_Fire::called_off() {
-    const Player* bus = missing_.get(engine(), Player::instance, "Player.instance");
+    const Player* bus = linked(&Player::instance);
     return bus != nullptr && bus->isfire;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bus/MissingLinks.h"
 #include "platform/core/Behaviour.h"
 
 namespace busway {
@@ -19,8 +18,6 @@ public:
 
 private:
     bool called_off();
-
-    MissingLinks missing_;
 };
 
 }  // namespace busway

@@ -61,14 +61,14 @@ void PickGift::pick_gift() {
 }
 
 void PickGift::play_sound() {
-    bw::Object* sound = missing_.get(engine(), cubesound, "PickGift.cubesound");
+    bw::Object* sound = linked(&PickGift::cubesound);
     if (auto* source = sound != nullptr ? sound->get<bw::SoundSource>() : nullptr) source->set_enabled(true);
-    else if (sound != nullptr) missing_.report(engine(), "PickGift.cubesound has no SoundSource; skipped");
+    else if (sound != nullptr) log_once(field_name(&PickGift::cubesound) + " has no SoundSource; skipped");
 }
 
 void PickGift::show_message(const char* text) {
-    Player* bus = missing_.get(engine(), Player::instance, "Player.instance");
-    bw::Label* label = bus != nullptr ? missing_.get(engine(), bus->challan_txt, "Player.challan_txt") : nullptr;
+    Player* bus = linked(&Player::instance);
+    bw::Label* label = bus != nullptr ? bus->linked(&Player::challan_txt) : nullptr;
     if (label == nullptr) return;
     label->object().set_active(true);
     label->set_text(text);
@@ -76,9 +76,9 @@ void PickGift::show_message(const char* text) {
 }
 
 void PickGift::Wait() {
-    if (bw::Object* sound = missing_.get(engine(), cubesound, "PickGift.cubesound")) sound->set_active(false);
-    Player* bus = missing_.get(engine(), Player::instance, "Player.instance");
-    if (bw::Label* label = bus != nullptr ? missing_.get(engine(), bus->challan_txt, "Player.challan_txt") : nullptr) {
+    set_shown(&PickGift::cubesound, false);
+    Player* bus = linked(&Player::instance);
+    if (bw::Label* label = bus != nullptr ? bus->linked(&Player::challan_txt) : nullptr) {
         label->object().set_active(false);
     }
     if (num == coin || num == gift) {

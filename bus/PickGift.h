@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bus/MissingLinks.h"
 #include "platform/core/Behaviour.h"
 
 namespace busway {
@@ -29,8 +28,6 @@ private:
     void pick_gift();
     void play_sound();
     void show_message(const char* text);
-
-    MissingLinks missing_;
 };
 
 }  // namespace busway

@@ -112,7 +112,7 @@ void Player::start() {
     isdoor_close = false;
     is_garage = false;
     isfire = false;
-    set_shown(fadepanel, "Player.fadepanel", false);
+    set_shown(&Player::fadepanel, false);
     traffic_violation = 0;
 }
 
@@ -129,15 +129,15 @@ void Player::update() {
 }
 
 void Player::open_door() {
-    set_shown(control_panel, "Player.control_panel", false);
-    if (bw::Object* zone = missing_.get(engine(), park_collider, "Player.park_collider")) {
+    set_shown(&Player::control_panel, false);
+    if (bw::Object* zone = linked(&Player::park_collider)) {
         set_arrow_shown(*zone, false);
         if (bw::Collider* volume = box_collider(*zone)) volume->set_enabled(false);
-        else missing_.report(engine(), zone->path() + " has no box collider; skipped");
+        else log_once(zone->path() + " has no box collider; skipped");
     }
     hold(true);
     set_bus_child_shown(open_door_child, true);
-    if (GameManager_ZR* gm = game()) set_shown(gm->door_btn, "GameManager_ZR.door_btn", false);
+    if (GameManager_ZR* gm = game()) gm->set_shown(&GameManager_ZR::door_btn, false);
     start_routine("bus_door_open");
 }
 
@@ -170,10 +170,10 @@ void Player::on_trigger_stay(bw::Collider& other) {
 }
 
 void Player::lower_camera() {
-    bw::Object* camera = missing_.get(engine(), rcc_cam, "Player.rcc_cam");
+    bw::Object* camera = linked(&Player::rcc_cam);
     if (camera == nullptr) return;
     if (auto* chase = camera->get<bw::ChaseCamera>()) chase->set_third_person_height(tunnel_camera_height);
-    else missing_.report(engine(), "Player.rcc_cam has no ChaseCamera; skipped");
+    else log_once(field_name(&Player::rcc_cam) + " has no ChaseCamera; skipped");
 }
 
 void Player::hold_in_zone(bw::Object& zone, bool& pending) {
@@ -185,16 +185,16 @@ void Player::hold_in_zone(bw::Object& zone, bool& pending) {
 }
 
 void Player::refuel(bw::Object& point) {
-    set_shown(refill, "Player.refill", true);
+    set_shown(&Player::refill, true);
     if (GameManager_ZR* gm = game()) {
-        bw::Image* gauge = missing_.get(engine(), gm->fuel_img, "GameManager_ZR.fuel_img");
+        bw::Image* gauge = gm->linked(&GameManager_ZR::fuel_img);
         if (gauge != nullptr) gauge->set_fill_amount(1.0f);
     }
     point.set_active(false);
     invoke("refill_off", refill_notice_seconds);
 }
 
-void Player::refill_off() { set_shown(refill, "Player.refill", false); }
+void Player::refill_off() { set_shown(&Player::refill, false); }
 
 void Player::on_collision_enter(const bw::Collision& collision) {
     if (collision.collider != nullptr && belongs_to(*collision.collider, traffic_tag)) take_traffic_hit();
@@ -203,7 +203,7 @@ void Player::on_collision_enter(const bw::Collision& collision) {
 void Player::take_traffic_hit() {
     engine().log("condition working");
     GameManager_ZR* gm = game();
-    bw::Image* gauge = gm != nullptr ? missing_.get(engine(), gm->bus_health, "GameManager_ZR.bus_health") : nullptr;
+    bw::Image* gauge = gm != nullptr ? gm->linked(&GameManager_ZR::bus_health) : nullptr;
     if (gauge == nullptr) return;
     gauge->set_fill_amount(gauge->fill_amount() - traffic_damage);
     if (gauge->fill_amount() < low_health) gauge->set_colour(gauge_red);
@@ -217,9 +217,9 @@ bw::Routine Player::bus_door_open() {
     const bw::ObjectRef zone = park_collider;
     co_await bw::wait_for(door_open_delay);
     set_door(true);
-    set_shown(bus_door_sound, "Player.bus_door_sound", true);
+    set_shown(&Player::bus_door_sound, true);
     co_await bw::wait_for(door_move_seconds);
-    set_shown(bus_door_sound, "Player.bus_door_sound", false);
+    set_shown(&Player::bus_door_sound, false);
     const int level = stored_level();
     const LevelBoarding* boarding = boarding_of(level);
     if (boarding == nullptr) co_return;
@@ -230,7 +230,7 @@ bw::Routine Player::bus_door_open() {
             start_waiting_passenger(zone, i);
         }
         if (pick.tail > 0.0) co_await bw::wait_for(pick.tail);
-        finish_pick(pick, level);
+        finish_pick(pick);
         if (!pick.watch) co_return;
         for (const auto& [wait, step] : level16_watch) {
             co_await bw::wait_for(wait);
@@ -255,29 +255,29 @@ bw::Routine Player::bus_door_open() {
 
 bw::Routine Player::door_close_wait() {
     set_door(false);
-    set_shown(bus_door_sound, "Player.bus_door_sound", true);
+    set_shown(&Player::bus_door_sound, true);
     co_await bw::wait_for(door_move_seconds);
     hold(false);
     set_bus_child_shown(open_door_child, false);
-    set_shown(control_panel, "Player.control_panel", true);
-    set_shown(park_collider, "Player.park_collider", false);
+    set_shown(&Player::control_panel, true);
+    set_shown(&Player::park_collider, false);
     co_await bw::wait_for(counter_reset_delay);
-    set_shown(bus_door_sound, "Player.bus_door_sound", false);
-    if (bw::SoundSource* sound = missing_.get(engine(), gameplay, "Player.gameplay")) sound->set_enabled(true);
-    if (bw::Image* indicator = missing_.get(engine(), park_img, "Player.park_img")) indicator->set_fill_amount(0.0f);
+    set_shown(&Player::bus_door_sound, false);
+    if (bw::SoundSource* sound = linked(&Player::gameplay)) sound->set_enabled(true);
+    if (bw::Image* indicator = linked(&Player::park_img)) indicator->set_fill_amount(0.0f);
     ispick = false;
     isdoor_close = false;
-    if (Bus_Cube* counter = missing_.get(engine(), Bus_Cube::instance, "Bus_Cube.instance")) counter->count = 0;
+    if (Bus_Cube* counter = linked(&Bus_Cube::instance)) counter->count = 0;
 }
 
 bw::Routine Player::door_close_win() {
     set_door(false);
-    set_shown(bus_door_sound, "Player.bus_door_sound", true);
+    set_shown(&Player::bus_door_sound, true);
     co_await bw::wait_for(door_move_seconds);
     hold(false);
     set_bus_child_shown(open_door_child, false);
     co_await bw::wait_for(door_move_seconds);
-    set_shown(bus_door_sound, "Player.bus_door_sound", false);
+    set_shown(&Player::bus_door_sound, false);
     co_await bw::wait_for(level_end_delay);
     if (GameManager_ZR* gm = game()) gm->OnLevelComplete();
     ispick = false;
@@ -289,17 +289,17 @@ bw::Routine Player::blast_wait() {
     const bw::ObjectRef mine = park_collider;
     co_await bw::wait_for(blast_delay);
     hold(true);
-    if (bw::Object* blasted = missing_.get(engine(), mine, "Player.park_collider")) {
+    if (bw::Object* blasted = linked_copy(&Player::park_collider, mine)) {
         for (const std::size_t effect : {first_blast_effect, second_blast_effect}) {
             if (effect < blasted->child_count()) {
                 blasted->child(effect).set_active(true);
                 continue;
             }
-            missing_.report(engine(), blasted->path() + " has no blast effect " + std::to_string(effect) + "; skipped");
+            log_once(blasted->path() + " has no blast effect " + std::to_string(effect) + "; skipped");
         }
     }
     co_await bw::wait_for(controls_after_blast);
-    set_shown(control_panel, "Player.control_panel", false);
+    set_shown(&Player::control_panel, false);
     co_await bw::wait_for(fail_after_blast);
     if (GameManager_ZR* gm = game()) gm->OnLevelFail();
 }
@@ -311,9 +311,9 @@ void Player::start_waiting_passenger(const bw::ObjectRef& zone, std::size_t inde
     if (figure == nullptr) return;
     auto* animator = figure->get<bw::Animator>();
     auto* follower = figure->get<bw::PathFollower>();
-    bw::Path* path = missing_.get(engine(), pathContainer_pick, "Player.pathContainer_pick");
+    bw::Path* path = linked(&Player::pathContainer_pick);
     if (animator == nullptr || follower == nullptr || path == nullptr) {
-        missing_.report(engine(), figure->path() + " cannot walk to the bus; skipped");
+        log_once(figure->path() + " cannot walk to the bus; skipped");
         return;
     }
     animator->set_bool("iswalk", true);
@@ -325,14 +325,14 @@ void Player::start_alighting_passenger(const bw::ObjectRef& zone, std::size_t in
     bw::Object* figure = passenger(zone, index);
     if (figure == nullptr) return;
     figure->set_active(true);
-    if (bw::Object* point = missing_.get(engine(), drop_position, "Player.drop_position")) {
+    if (bw::Object* point = linked(&Player::drop_position)) {
         figure->set_position(point->position());
     }
     auto* animator = figure->get<bw::Animator>();
     auto* follower = figure->get<bw::PathFollower>();
-    bw::Path* path = missing_.get(engine(), pathContainer_drop, "Player.pathContainer_drop");
+    bw::Path* path = linked(&Player::pathContainer_drop);
     if (animator == nullptr || follower == nullptr || path == nullptr) {
-        missing_.report(engine(), figure->path() + " cannot walk from the bus; skipped");
+        log_once(figure->path() + " cannot walk from the bus; skipped");
         return;
     }
     follower->set_path(*path);
@@ -344,30 +344,28 @@ void Player::hide_passenger(const bw::ObjectRef& zone, std::size_t index) {
     if (bw::Object* figure = passenger(zone, index)) figure->set_active(false);
 }
 
-void Player::finish_pick(const PickScript& pick, int level) {
+void Player::finish_pick(const PickScript& pick) {
     ispick = false;
     if (pick.calls_off_fire) isfire = true;
-    if (pick.drop_zone == nullptr) return;
-    const char* const kind = &(this->*pick.drop_zone) == &lvl13finish ? "finish" : "drop";
-    set_shown(this->*pick.drop_zone, "Player.lvl" + std::to_string(level) + kind, true);
+    if (pick.drop_zone != nullptr) set_shown(pick.drop_zone, true);
 }
 
 void Player::watch_step(WatchStep step) {
     GameManager_ZR* gm = game();
     switch (step) {
         case WatchStep::show_suspect:
-            if (gm != nullptr) set_shown(gm->suspect_img, "GameManager_ZR.suspect_img", true);
+            if (gm != nullptr) gm->set_shown(&GameManager_ZR::suspect_img, true);
             return;
         case WatchStep::hide_suspect:
-            if (gm != nullptr) set_shown(gm->suspect_img, "GameManager_ZR.suspect_img", false);
+            if (gm != nullptr) gm->set_shown(&GameManager_ZR::suspect_img, false);
             return;
         case WatchStep::fade_out:
             hold(true);
-            set_shown(fadepanel, "Player.fadepanel", true);
+            set_shown(&Player::fadepanel, true);
             return;
         case WatchStep::show_suspect_car:
-            set_shown(suspect_car, "Player.suspect_car", true);
-            set_shown(fadepanel, "Player.fadepanel", false);
+            set_shown(&Player::suspect_car, true);
+            set_shown(&Player::fadepanel, false);
             return;
         case WatchStep::fail:
             if (gm != nullptr) gm->OnLevelFail();
@@ -384,39 +382,35 @@ bool Player::level_won() {
 
 void Player::hold(bool held) {
     if (auto* body = object().get<bw::RigidBody>()) body->set_kinematic(held);
-    else missing_.report(engine(), object().path() + " has no RigidBody; skipped");
+    else log_once(object().path() + " has no RigidBody; skipped");
 }
 
 void Player::set_door(bool open) {
     auto* animator = door_child < object().child_count() ? object().child(door_child).get<bw::Animator>() : nullptr;
     if (animator != nullptr) animator->set_bool("isdoor", open);
-    else missing_.report(engine(), object().path() + " has no door animator at child 1; skipped");
+    else log_once(object().path() + " has no door animator at child 1; skipped");
 }
 
 void Player::set_bus_child_shown(std::size_t index, bool shown) {
     if (index < object().child_count()) object().child(index).set_active(shown);
-    else missing_.report(engine(), object().path() + " has no child " + std::to_string(index) + "; skipped");
+    else log_once(object().path() + " has no child " + std::to_string(index) + "; skipped");
 }
 
 // Scene references.
 
-GameManager_ZR* Player::game() { return missing_.get(engine(), GameManager_ZR::instance, "GameManager_ZR.instance"); }
+GameManager_ZR* Player::game() { return linked(&GameManager_ZR::instance); }
 
 bw::Object* Player::passenger(const bw::ObjectRef& zone, std::size_t index) {
-    bw::Object* holder = missing_.get(engine(), zone, "Player.park_collider");
+    bw::Object* holder = linked_copy(&Player::park_collider, zone);
     if (holder == nullptr) return nullptr;
     if (index < holder->child_count()) return &holder->child(index);
-    missing_.report(engine(), holder->path() + " has no passenger " + std::to_string(index) + "; skipped");
+    log_once(holder->path() + " has no passenger " + std::to_string(index) + "; skipped");
     return nullptr;
-}
-
-void Player::set_shown(const bw::ObjectRef& ref, std::string_view what, bool shown) {
-    if (bw::Object* target = missing_.get(engine(), ref, what)) target->set_active(shown);
 }
 
 void Player::set_arrow_shown(bw::Object& zone, bool shown) {
     if (bw::Object* arrow = zone.find_child(arrow_name)) arrow->set_active(shown);
-    else missing_.report(engine(), zone.path() + " has no " + std::string(arrow_name) + "; skipped");
+    else log_once(zone.path() + " has no " + std::string(arrow_name) + "; skipped");
 }
 
 int Player::stored_level() const { return engine().store().get_int(keys::level_num); }

@@ -26,7 +26,6 @@
 // `rcc_cam` carries the ChaseCamera. `challan_txt` is the message label that pickups write into; its
 // object is shown while a message shows. `park_collider` is set by the bus itself, never bound.
 
-#include "bus/MissingLinks.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/path/Path.h"
@@ -134,7 +133,7 @@ private:
     void start_waiting_passenger(const bw::ObjectRef& zone, std::size_t index);
     void start_alighting_passenger(const bw::ObjectRef& zone, std::size_t index);
     void hide_passenger(const bw::ObjectRef& zone, std::size_t index);
-    void finish_pick(const PickScript& pick, int level);
+    void finish_pick(const PickScript& pick);
     void watch_step(WatchStep step);
     bool level_won();
 
@@ -146,12 +145,8 @@ private:
     // Scene references.
     GameManager_ZR* game();
     bw::Object* passenger(const bw::ObjectRef& zone, std::size_t index);
-    /// Shows or hides the target of `ref`; `what` names the field in the log when it is missing.
-    void set_shown(const bw::ObjectRef& ref, std::string_view what, bool shown);
     void set_arrow_shown(bw::Object& zone, bool shown);
     int stored_level() const;
-
-    MissingLinks missing_;
 };
 
 }  // namespace busway

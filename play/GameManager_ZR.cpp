@@ -55,17 +55,11 @@ constexpr int win_cam_margin = 50;
 
 bool contains(const auto& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
+using G = GameManager_ZR;
+
 }  // namespace
 
-template <class T>
-T* GameManager_ZR::bound(const bw::Ref<T>& ref, std::string_view field) {
-    T* target = ref.get();
-    if (target == nullptr) log_once("GameManager_ZR." + std::string(field) + " is not bound; skipped");
-    return target;
-}
-
 void GameManager_ZR::describe(bw::ScriptBuilder<GameManager_ZR>& s) {
-    using G = GameManager_ZR;
     s.field("horn_sound", &G::horn_sound)
         .field("reverse_sound", &G::reverse_sound)
         .field("fuel_img", &G::fuel_img)
@@ -140,13 +134,13 @@ void GameManager_ZR::start() {
     isfuel = false;
     engine().set_time_scale(1.0);
     LevelSelection();
-    set_shown(completepanel, "completepanel", false);
-    set_shown(wincam, "wincam", false);
-    set_shown(rcc_canves, "rcc_canves", true);
+    set_shown(&G::completepanel, false);
+    set_shown(&G::wincam, false);
+    set_shown(&G::rcc_canves, true);
     engine().listener().volume = stored_volume();
     open_level(mode);
     num = engine().random().random_int(reward_min, reward_end);
-    if (contains(levels_with_health_gauge, level)) set_shown(bus_health_img, "bus_health_img", true);
+    if (contains(levels_with_health_gauge, level)) set_shown(&G::bus_health_img, true);
     report_mode_choice(mode, level);
 }
 
@@ -170,16 +164,16 @@ void GameManager_ZR::open_level(int mode) {
     switch (mode) {
         case modes::carrier:
         case modes::green_land:
-            set_shown(instructionpanel, "instructionpanel", true);
-            set_shown(controlpanel, "controlpanel", false);
+            set_shown(&G::instructionpanel, true);
+            set_shown(&G::controlpanel, false);
             break;
         case modes::free_drive:
         case modes::racing:
         case modes::open_world:
-            set_shown(controlpanel, "controlpanel", false);
-            set_shown(instructionpanel, "instructionpanel", false);
-            set_shown(race_count, "race_count", true);
-            set_child_shown(race_count, "race_count", 0, true);
+            set_shown(&G::controlpanel, false);
+            set_shown(&G::instructionpanel, false);
+            set_shown(&G::race_count, true);
+            set_child_shown(&G::race_count, 0, true);
             start_routine("race_count_wait");
             break;
         default:
@@ -198,26 +192,27 @@ void GameManager_ZR::LevelSelection() {
     const int level = stored(keys::level_num);
     if (level < first_level || level > last_level) return;
     // Both arrays are checked before anything moves, so a short one leaves the whole scene as designed.
-    bw::Object* root = level_element(Levels, "Levels", level);
-    bw::Object* marker = level_element(Player_Bus_Pos, "Player_Bus_Pos", level);
+    bw::Object* root = level_element(&G::Levels, level);
+    bw::Object* marker = level_element(&G::Player_Bus_Pos, level);
     if (root == nullptr || marker == nullptr) return;
     root->set_active(true);
     bw::Object* bus = chosen_bus();
     if (bus == nullptr) return;
     bus->set_position(marker->position());
     bus->set_rotation(marker->rotation());
-    if (contains(levels_without_bus_part, level)) set_child_shown(bus, "Player_Bus", bus_part_child, false);
+    if (!contains(levels_without_bus_part, level)) return;
+    if (bus_part_child < bus->child_count()) bus->child(bus_part_child).set_active(false);
+    else log_once(field_name(&G::Player_Bus) + " has no child " + std::to_string(bus_part_child) + "; skipped");
 }
 
-bw::Object* GameManager_ZR::level_element(const std::vector<bw::ObjectRef>& array, std::string_view field,
-                                          int level) {
+bw::Object* GameManager_ZR::level_element(std::vector<bw::ObjectRef> GameManager_ZR::*array, int level) {
     const auto index = static_cast<std::size_t>(level - 1);
-    if (index >= array.size()) {
-        engine().log("level " + std::to_string(level) + " has no element in GameManager_ZR." + std::string(field) +
-                     " (" + std::to_string(array.size()) + " bound); the scene stays as designed");
+    if (const std::size_t elements = (this->*array).size(); index >= elements) {
+        engine().log("level " + std::to_string(level) + " has no element in " + field_name(array) + " (" +
+                     std::to_string(elements) + " bound); the scene stays as designed");
         return nullptr;
     }
-    return bound(array[index], std::string(field) + "[" + std::to_string(index) + "]");
+    return linked(array, index);
 }
 
 bool GameManager_ZR::has_bus(int index) const {
@@ -225,20 +220,16 @@ bool GameManager_ZR::has_bus(int index) const {
 }
 
 bw::Object* GameManager_ZR::chosen_bus() {
-    if (Player_Bus.empty()) {
-        log_once("GameManager_ZR.Player_Bus is not bound; skipped");
-        return nullptr;
-    }
     const int stored_index = stored(keys::mnum);
     const std::size_t index = has_bus(stored_index) ? static_cast<std::size_t>(stored_index) : 0;
-    return bound(Player_Bus[index], "Player_Bus[" + std::to_string(index) + "]");
+    return linked(&G::Player_Bus, index);
 }
 
 // Every frame.
 
 void GameManager_ZR::charge_speed_fine() {
     if (stored(keys::level_num) != speed_limit_level || !overspeed || chek_speed) return;
-    set_shown(speed_limit_img, "speed_limit_img", true);
+    set_shown(&G::speed_limit_img, true);
     add_to_balance(-speed_fine);
     overspeed = false;
     invoke("speed_img", speed_notice_seconds);
@@ -248,53 +239,53 @@ void GameManager_ZR::charge_speed_fine() {
 
 void GameManager_ZR::burn_fuel() {
     if (!isfuel) return;
-    bw::Image* gauge = bound(fuel_img, "fuel_img");
+    bw::Image* gauge = linked(&G::fuel_img);
     if (gauge == nullptr) return;
     gauge->set_fill_amount(gauge->fill_amount() + static_cast<float>(engine().clock().delta_time) * fuel_per_second);
     if (gauge->fill_amount() < low_fuel) {
         gauge->set_colour(gauge_red);
-        set_shown(fuel_info, "fuel_info", true);
+        set_shown(&G::fuel_info, true);
     }
     if (gauge->fill_amount() < empty_tank) {
         OnLevelFail();
-        set_shown(fuel_info, "fuel_info", false);
+        set_shown(&G::fuel_info, false);
     }
     if (gauge->fill_amount() > low_fuel) gauge->set_colour(gauge_green);
 }
 
 void GameManager_ZR::show_balance() {
-    if (bw::Label* label = bound(balance, "balance")) label->set_text(std::to_string(stored(keys::current_balance)));
+    if (bw::Label* label = linked(&G::balance)) label->set_text(std::to_string(stored(keys::current_balance)));
 }
 
 void GameManager_ZR::refuel_with_cash() {
     // Cash is taken per frame, so a paused game would drain the balance for next to no fuel.
     if (!isfeul_buy || engine().clock().time_scale <= bw::Clock::paused_time_scale) return;
-    bw::Slider* progress = bound(feul_slider, "feul_slider");
+    bw::Slider* progress = linked(&G::feul_slider);
     if (progress == nullptr) return;
     if (stored(keys::current_balance) <= refuel_min_balance) {
-        set_shown(low_cash_panel, "low_cash_panel", true);
+        set_shown(&G::low_cash_panel, true);
         return;
     }
     const auto dt = static_cast<float>(engine().clock().delta_time);
     progress->set_value(progress->value() + dt * refuel_per_second);
-    if (bw::Image* gauge = bound(fuel_img, "fuel_img")) {
+    if (bw::Image* gauge = linked(&G::fuel_img)) {
         gauge->set_fill_amount(gauge->fill_amount() + dt * refuel_per_second);
     }
-    if (bw::Slider* cash = bound(cash_slider, "cash_slider")) {
+    if (bw::Slider* cash = linked(&G::cash_slider)) {
         cash->set_value(cash->value() + dt * cash_slider_per_second);
     }
     add_to_balance(-refuel_cost_per_frame);
     if (progress->value() > refuel_full) {
         isfeul_buy = false;
-        set_shown(buy_feul_now, "buy_feul_now", false);
+        set_shown(&G::buy_feul_now, false);
     }
 }
 
 void GameManager_ZR::count_reward() {
     if (!iscomp || coins > num) return;
-    if (bw::Label* label = bound(earned_reward, "earned_reward")) label->set_text(std::to_string(coins));
+    if (bw::Label* label = linked(&G::earned_reward)) label->set_text(std::to_string(coins));
     coins += reward_step;
-    set_shown(coin_sound, "coin_sound", true);
+    set_shown(&G::coin_sound, true);
     if (coins >= num - win_cam_margin) start_routine("win_cam_wait");
 }
 
@@ -334,7 +325,7 @@ void GameManager_ZR::OnLevelFail() {
     if (outcome_ != Outcome::open) return;
     outcome_ = Outcome::failed;
     engine().trace().emit("call", {{"method", "OnLevelFail"}});
-    set_shown(failpanel, "failpanel", true);
+    set_shown(&G::failpanel, true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
     report("Fail_Mode_" + std::to_string(stored(keys::current_mode)) + "Level_", stored(keys::level_num));
 }
@@ -342,40 +333,40 @@ void GameManager_ZR::OnLevelFail() {
 bw::Routine GameManager_ZR::race_count_wait() {
     for (std::size_t image = 1; image < countdown_images; ++image) {
         co_await bw::wait_for(countdown_step_seconds);
-        set_child_shown(race_count, "race_count", image - 1, false);
-        set_child_shown(race_count, "race_count", image, true);
+        set_child_shown(&G::race_count, image - 1, false);
+        set_child_shown(&G::race_count, image, true);
     }
     co_await bw::wait_for(countdown_step_seconds);
-    set_shown(race_count, "race_count", false);
+    set_shown(&G::race_count, false);
     // A level decided during the countdown does not start.
     if (outcome_ != Outcome::open) co_return;
-    set_shown(controlpanel, "controlpanel", true);
+    set_shown(&G::controlpanel, true);
     isracing = true;
 }
 
 bw::Routine GameManager_ZR::Compelete() {
     co_await bw::wait_for(continue_delay);
-    set_shown(cross_w, "cross_w", true);
+    set_shown(&G::cross_w, true);
 }
 
 bw::Routine GameManager_ZR::win_cam_wait() {
     co_await bw::wait_for(win_cam_delay);
-    set_shown(coin_sound, "coin_sound", false);
-    set_child_shown(wincam, "wincam", 0, true);
+    set_shown(&G::coin_sound, false);
+    set_child_shown(&G::wincam, 0, true);
 }
 
 // Buttons.
 
 void GameManager_ZR::OnPauseButton() {
     pause_shown_ = true;
-    set_shown(pausepanel, "pausepanel", true);
+    set_shown(&G::pausepanel, true);
     engine().listener().paused = true;
     engine().set_time_scale(bw::Clock::paused_time_scale);
 }
 
 void GameManager_ZR::OnResumeButton() {
     pause_shown_ = false;
-    set_shown(pausepanel, "pausepanel", false);
+    set_shown(&G::pausepanel, false);
     engine().listener().paused = false;
     engine().set_time_scale(settled_time_scale());
 }
@@ -413,20 +404,20 @@ void GameManager_ZR::leave_scene() {
 
 void GameManager_ZR::OnSettingButton() {
     settings_shown_ = true;
-    set_shown(settingpanel, "settingpanel", true);
+    set_shown(&G::settingpanel, true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
 }
 
 void GameManager_ZR::OnSettingCancel() {
     // Back to what settings covered: the pause panel keeps its paused game and its silent listener.
     settings_shown_ = false;
-    set_shown(settingpanel, "settingpanel", false);
+    set_shown(&G::settingpanel, false);
     engine().set_time_scale(settled_time_scale());
 }
 
 void GameManager_ZR::OkButton() {
-    if (outcome_ == Outcome::open) set_shown(controlpanel, "controlpanel", true);
-    set_shown(instructionpanel, "instructionpanel", false);
+    if (outcome_ == Outcome::open) set_shown(&G::controlpanel, true);
+    set_shown(&G::instructionpanel, false);
 }
 
 void GameManager_ZR::OnBusDoorButton() { isbusdoor_open = true; }
@@ -446,22 +437,20 @@ void GameManager_ZR::set_own_sound(bool on) {
 }
 
 void GameManager_ZR::set_horn(std::size_t index, bool on) {
-    const std::string field = "horn_sound[" + std::to_string(index) + "]";
-    if (index >= horn_sound.size()) log_once("GameManager_ZR." + field + " is not bound; skipped");
-    else if (bw::SoundSource* horn = bound(horn_sound[index], field)) horn->set_enabled(on);
+    if (bw::SoundSource* horn = linked(&G::horn_sound, index)) horn->set_enabled(on);
 }
 
 void GameManager_ZR::crossFunction() {
-    set_shown(completepanel, "completepanel", true);
-    set_shown(wincam, "wincam", true);
-    set_shown(rcc_canves, "rcc_canves", false);
+    set_shown(&G::completepanel, true);
+    set_shown(&G::wincam, true);
+    set_shown(&G::rcc_canves, false);
 }
 
-void GameManager_ZR::buy_feul() { set_shown(buy_feul_now, "buy_feul_now", true); }
-void GameManager_ZR::buy_feul_cancel() { set_shown(buy_feul_now, "buy_feul_now", false); }
+void GameManager_ZR::buy_feul() { set_shown(&G::buy_feul_now, true); }
+void GameManager_ZR::buy_feul_cancel() { set_shown(&G::buy_feul_now, false); }
 void GameManager_ZR::buy_now() { isfeul_buy = true; }
 
-void GameManager_ZR::speed_img() { set_shown(speed_limit_img, "speed_limit_img", false); }
+void GameManager_ZR::speed_img() { set_shown(&G::speed_limit_img, false); }
 void GameManager_ZR::chek_condition() { chek_speed = false; }
 
 // Helpers.
@@ -480,24 +469,6 @@ void GameManager_ZR::add_to_balance(int amount) {
 
 void GameManager_ZR::report(std::string_view name, int value) {
     engine().services().analytics(name, std::to_string(value));
-}
-
-void GameManager_ZR::set_shown(const bw::ObjectRef& ref, std::string_view field, bool shown) {
-    if (bw::Object* target = bound(ref, field)) target->set_active(shown);
-}
-
-void GameManager_ZR::set_child_shown(const bw::ObjectRef& ref, std::string_view field, std::size_t index,
-                                     bool shown) {
-    if (bw::Object* parent = bound(ref, field)) set_child_shown(parent, field, index, shown);
-}
-
-void GameManager_ZR::set_child_shown(bw::Object* parent, std::string_view field, std::size_t index, bool shown) {
-    if (index < parent->child_count()) parent->child(index).set_active(shown);
-    else log_once("GameManager_ZR." + std::string(field) + " has no child " + std::to_string(index) + "; skipped");
-}
-
-void GameManager_ZR::log_once(const std::string& text) {
-    if (logged_.insert(text).second) engine().log(text);
 }
 
 }  // namespace busway

@@ -6,8 +6,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
-#include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,23 +137,14 @@ private:
     bool has_bus(int index) const;
     /// The bus of the stored bus number, or bus 0 when this scene has no such bus.
     bw::Object* chosen_bus();
-    /// The element for `level`, or nullptr with a log line when the array is too short.
-    bw::Object* level_element(const std::vector<bw::ObjectRef>& array, std::string_view field, int level);
+    /// The element of `array` for `level`, or nullptr with a log line when the array is too short.
+    bw::Object* level_element(std::vector<bw::ObjectRef> GameManager_ZR::*array, int level);
 
     int stored(std::string_view key) const;
     float stored_volume() const;
     void add_to_balance(int amount);
     void report(std::string_view name, int value);
 
-    /// The target of a field, or nullptr after one log line naming the field.
-    template <class T>
-    T* bound(const bw::Ref<T>& ref, std::string_view field);
-    void set_shown(const bw::ObjectRef& ref, std::string_view field, bool shown);
-    void set_child_shown(const bw::ObjectRef& ref, std::string_view field, std::size_t index, bool shown);
-    void set_child_shown(bw::Object* parent, std::string_view field, std::size_t index, bool shown);
-    void log_once(const std::string& text);
-
-    std::set<std::string, std::less<>> logged_;
     bool reward_paid_ = false;
     Outcome outcome_ = Outcome::open;
     bool pause_shown_ = false;

@@ -24,26 +24,25 @@ void WinPoint::on_trigger_enter(bw::Collider& other) {
 void WinPoint::decide(bw::Object& vehicle, const char* result) {
     col = bw::ObjectRef(vehicle);
     if (auto* trigger = object().get<bw::Collider>()) trigger->set_enabled(false);
-    if (GameManager_ZR* game = GameManager_ZR::instance.get()) {
-        if (bw::Object* controls = game->controlpanel.get()) controls->set_active(false);
-    }
+    if (GameManager_ZR* game = linked(&GameManager_ZR::instance)) game->set_shown(&GameManager_ZR::controlpanel, false);
     invoke(result, result_delay);
 }
 
 void WinPoint::onwin() {
-    if (GameManager_ZR* game = GameManager_ZR::instance.get()) game->OnLevelComplete();
+    if (GameManager_ZR* game = linked(&GameManager_ZR::instance)) game->OnLevelComplete();
     freeze_vehicle();
 }
 
 void WinPoint::onfail() {
-    if (GameManager_ZR* game = GameManager_ZR::instance.get()) game->OnLevelFail();
+    if (GameManager_ZR* game = linked(&GameManager_ZR::instance)) game->OnLevelFail();
     freeze_vehicle();
 }
 
 void WinPoint::freeze_vehicle() {
-    if (bw::Object* vehicle = col.get()) {
-        if (auto* body = vehicle->get<bw::RigidBody>()) body->set_kinematic(true);
-    }
+    bw::Object* vehicle = linked(&WinPoint::col);
+    if (vehicle == nullptr) return;
+    if (auto* body = vehicle->get<bw::RigidBody>()) body->set_kinematic(true);
+    else log_once(vehicle->path() + " has no RigidBody; skipped");
 }
 
 }  // namespace busway

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 
+#include <cassert>
+
 namespace bw {
 
 void Behaviour::on_attached() { engine().register_behaviour(*this); }
@@ -65,6 +67,51 @@ void Behaviour::invoke(std::string_view method, double delay) {
         return;
     }
     engine().scheduler().invoke(*this, std::string(method), delay);
+}
+
+void Behaviour::log_once(std::string_view text) {
+    if (logged_once_.contains(text)) return;
+    logged_once_.emplace(text);
+    engine().log(text);
+}
+
+void Behaviour::check_link(const void* address, bool missing, std::optional<std::size_t> element) {
+    const std::string* field = declared_name(address);
+    if (field == nullptr || !missing) return;
+    std::string name = script_type().name + "." + *field;
+    if (element) name += "[" + std::to_string(*element) + "]";
+    log_once(name + " is not bound; skipped");
+}
+
+void Behaviour::check_instance(const ScriptType& type, const void* slot, bool missing) {
+    if (type.instance_slot != slot) {
+        report_undeclared(script_type().name + " reaches an instance of " + type.name +
+                          " that its describe() does not declare");
+        return;
+    }
+    if (missing) log_once(type.name + ".instance is not bound; skipped");
+}
+
+std::string Behaviour::field_name_at(const void* address) {
+    const std::string* field = declared_name(address);
+    return script_type().name + "." + (field != nullptr ? *field : "<undeclared field>");
+}
+
+const std::string* Behaviour::declared_name(const void* address) {
+    const ScriptType& type = script_type();
+    if (const ScriptType::Field* field = type.field_at(*this, address)) return &field->name;
+    const auto offset = static_cast<const char*>(address) - reinterpret_cast<const char*>(this);
+    report_undeclared(type.name + " reaches a field at byte " + std::to_string(offset) +
+                      " that its describe() does not declare");
+    return nullptr;
+}
+
+void Behaviour::report_undeclared(const std::string& text) {
+    if (!logged_once_.contains(text)) {
+        logged_once_.insert(text);
+        engine().log_error(text);
+    }
+    assert(!"a script reached a field or instance its describe() does not declare");
 }
 
 bool Behaviour::call(std::string_view method, std::optional<int> arg) {

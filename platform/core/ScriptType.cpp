@@ -21,5 +21,10 @@ const ScriptType::Method* ScriptType::find_method(std::string_view method_name) 
 const ScriptType::RoutineEntry* ScriptType::find_routine(std::string_view routine_name) const {
     return find_named(routines, routine_name);
 }
+const ScriptType::Field* ScriptType::field_at(const Behaviour& behaviour, const void* address) const {
+    auto it = std::find_if(fields.begin(), fields.end(),
+                           [&](const Field& f) { return f.address(behaviour) == address; });
+    return it == fields.end() ? nullptr : &*it;
+}
 
 }  // namespace bw

@@ -27,6 +27,8 @@ public:
         /// Binds an object to the field (appends for arrays); false when the object lacks the
         /// component the field wants.
         std::function<bool(Behaviour&, Object&)> bind;
+        /// Where the field lives in a behaviour of the class: how a member pointer finds its name.
+        std::function<const void*(const Behaviour&)> address;
     };
     struct Method {
         std::string name;
@@ -44,10 +46,14 @@ public:
     std::vector<RoutineEntry> routines;
     /// Clears the class's static instance when it refers to this behaviour.
     std::function<void(const Behaviour&)> clear_instance;
+    /// The class's static instance slot, nullptr when it declares none.
+    const void* instance_slot = nullptr;
 
     const Field* find_field(std::string_view field_name) const;
     const Method* find_method(std::string_view method_name) const;
     const RoutineEntry* find_routine(std::string_view routine_name) const;
+    /// The declared field stored at `address` in `behaviour`, nullptr when there is none.
+    const Field* field_at(const Behaviour& behaviour, const void* address) const;
 
     template <class T>
     static const ScriptType& of();
@@ -92,6 +98,7 @@ public:
         type_.clear_instance = [slot](const Behaviour& b) {
             if (slot->get() == &static_cast<const T&>(b)) slot->reset();
         };
+        type_.instance_slot = slot;
         return *this;
     }
 
@@ -111,7 +118,8 @@ namespace bw {
 template <class T>
 template <class M>
 ScriptBuilder<T>& ScriptBuilder<T>::field(std::string name, M T::*member) {
-    ScriptType::Field field{std::move(name), {}, {}};
+    ScriptType::Field field{std::move(name), {}, {}, {}};
+    field.address = [member](const Behaviour& b) -> const void* { return &(cast(b).*member); };
     if constexpr (IsRef<M>::value) {
         using Target = typename IsRef<M>::Target;
         field.visit = [member](const Behaviour& b, const std::function<void(const Object&)>& visit) {

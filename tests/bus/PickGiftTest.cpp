@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace busway::test {
@@ -146,6 +147,26 @@ TEST(PickGift, OnlyThePlayersBusPicksUp) {
         EXPECT_EQ(coin.script->num, c.picks_up ? 1 : 0);
         EXPECT_EQ(message(scene).text().empty(), !c.picks_up);
     }
+}
+
+TEST(PickGift, WithoutTheMessageLabelPickupsStillPayAndTheBusNamesTheLabelOnce) {
+    BusLayout layout;
+    layout.unbound = {"challan_txt"};
+    BusScene scene(layout);
+    scene.start_level(4);
+    const int before = scene.balance();
+    Pickup coin(scene, "coincollect", 40.0f);
+    Pickup gift(scene, "Gift", -40.0f);
+    for (const float z : {40.0f, -40.0f}) {
+        scene.park_at(pickup_x, z);
+        scene.run_for(1.5);
+    }
+
+    EXPECT_EQ(scene.balance(), before + 55);
+    // The label is the bus's field: however many pickups reach for it, the bus reports it.
+    const auto& logs = scene.game.logs;
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "Player.challan_txt is not bound; skipped"), 1)
+        << testing::PrintToString(logs);
 }
 
 }  // namespace

@@ -649,7 +649,7 @@ TEST(GameManagerRobustness, AMissingFieldIsSkippedWithOneLogLine) {
     scene.run_for(1.0);
     scene.gm().call("OnHornPointerDown2");
     scene.gm().call("OnHornPointerUp2");
-    for (const char* field : {"race_count", "fuel_img", "balance", "earned_reward", "horn_sound[1]", "coin_sound"}) {
+    for (const char* field : {"race_count", "fuel_img", "balance", "earned_reward", "horn_sound", "coin_sound"}) {
         EXPECT_EQ(count_of(scene.logs, "GameManager_ZR." + std::string(field) + " is not bound; skipped"), 1u)
             << field;
     }

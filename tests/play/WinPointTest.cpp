@@ -81,5 +81,31 @@ TEST_F(WinPointTest, OtherVehiclesPassUnnoticed) {
     EXPECT_TRUE(scene.shown("controlpanel"));
 }
 
+TEST(WinPointWithoutController, TheVehicleIsStillFrozenAndTheMissingControllerLoggedOnce) {
+    for (const char* tag : {"Player", "green"}) {
+        SCOPED_TRACE(tag);
+        GameManagerScene scene;
+        bw::Object& finish = scene.engine.create("Finish");
+        bw::Collider& trigger = finish.add<bw::Collider>();
+        trigger.set_box({10.0f, 5.0f, 4.0f});
+        trigger.set_trigger(true);
+        finish.add<WinPoint>();
+        scene.start_level(modes::carrier, 13);
+        scene.engine.destroy(scene.gm().object());
+        scene.frames(1);
+
+        bw::Object& vehicle = scene.engine.create("Vehicle");
+        vehicle.set_tag(tag);
+        vehicle.add<bw::RigidBody>().set_kinematic(false);
+        vehicle.add<bw::Collider>().set_box({2.0f, 2.0f, 5.0f});
+        scene.run_for(3.0);
+
+        EXPECT_TRUE(vehicle.get<bw::RigidBody>()->kinematic());
+        EXPECT_TRUE(scene.calls.empty());
+        EXPECT_EQ(std::count(scene.logs.begin(), scene.logs.end(), "GameManager_ZR.instance is not bound; skipped"), 1)
+            << testing::PrintToString(scene.logs);
+    }
+}
+
 }  // namespace
 }  // namespace busway::test
