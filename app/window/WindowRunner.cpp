@@ -93,14 +93,13 @@ int WindowRunner::run() {
 }
 
 int WindowRunner::finish(int code) {
-    engine_->store().commit();
-    finish_engine(*engine_);
+    const bool saved = finish_engine(*engine_, errors_);
     if (options_.frame_stats) {
         if (const std::string problem = stats_.write_summary(*options_.frame_stats); !problem.empty()) {
             errors_ << "busway: " << problem << '\n';
         }
     }
-    return code;
+    return saved ? code : 1;
 }
 
 void WindowRunner::handle(const SDL_Event& event) {
