@@ -1,4 +1,5 @@
 #include "DiskCap.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@ struct RunResult {
 class GameBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("busway-binary-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = bw::test::fresh_test_folder("busway-binary-");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -1,4 +1,5 @@
 #include "../DiskCap.h"
+#include "../TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -88,10 +89,7 @@ protected:
     void SetUp() override {
         if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
         if (run(screen + "true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no X server can start here (xvfb-run failed)";
-        dir_ = fs::temp_directory_path() /
-               ("busway-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = bw::test::fresh_test_folder("busway-window-");
     }
     void TearDown() override {
         if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
