@@ -24,12 +24,17 @@ void open_trace(Engine& engine, const std::optional<std::string>& target) {
     engine.trace().open(std::move(file));
 }
 
+// What the store has to tell the player goes to standard error and the log; a window shows it too.
+void tell_player(Engine& engine, std::ostream& errors, const std::string& text) {
+    errors << "busway: " << text << '\n';
+    engine.log(text);
+}
+
 void open_store(Engine& engine, const std::filesystem::path& data_dir, std::ostream& errors) {
     engine.set_store(Store::open(data_dir / "progress.sqlite"));
-    if (const auto& notice = engine.store().notice()) {
-        errors << "busway: " << *notice << '\n';
-        engine.log(*notice);
-    }
+    Store& store = engine.store();
+    if (const auto& notice = store.notice()) tell_player(engine, errors, *notice);
+    store.set_notice_observer([&engine, &errors](const std::string& text) { tell_player(engine, errors, text); });
 }
 
 void load_settings(Engine& engine, std::ostream& errors) {
@@ -74,10 +79,14 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
     engine.load_scene(options.first_scene);
 }
 
-void finish_engine(Engine& engine) {
-    engine.store().flush();
+bool finish_engine(Engine& engine, std::ostream& errors) {
+    Store& store = engine.store();
+    store.flush();
+    const std::optional<std::string>& error = store.write_error();
+    if (error) tell_player(engine, errors, *error + "; the progress not yet saved is lost");
     engine.services().flush();
     engine.trace().flush();
+    return !error;
 }
 
 }  // namespace bw

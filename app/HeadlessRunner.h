@@ -23,7 +23,7 @@ public:
     ~HeadlessRunner();
 
     /// Runs every script command (10 s of play without a script); 0 on success, 1 when a command
-    /// failed (the message went to `errors`).
+    /// failed or the saved progress could not be written at the end (the message went to `errors`).
     int run();
     Engine& engine() { return *engine_; }
 

@@ -59,4 +59,13 @@ void BM_StoreWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite);
 
+// A frame's look at the store with nothing to commit: how the writer's last try went is one atomic
+// load, and the writer's lock is taken only when that outcome changes.
+void BM_StoreTick(benchmark::State& state) {
+    BenchStore bench;
+    double now = 0.0;
+    for (auto _ : state) bench.store().tick(now += 1.0 / 60.0);
+}
+BENCHMARK(BM_StoreTick);
+
 }  // namespace

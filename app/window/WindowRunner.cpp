@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/ChaseCamera.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -79,6 +80,7 @@ int WindowRunner::run() {
         }
         feed_input();
         engine_->frame(frame_seconds);
+        store_banner_.follow(engine_->store(), frame_seconds);
         if (script_) script_->after_frame(frame_seconds);
         if (engine_->services().quit_requested()) break;
         audio_->update(*engine_);
@@ -93,14 +95,13 @@ int WindowRunner::run() {
 }
 
 int WindowRunner::finish(int code) {
-    engine_->store().commit();
-    finish_engine(*engine_);
+    const bool saved = finish_engine(*engine_, errors_);
     if (options_.frame_stats) {
         if (const std::string problem = stats_.write_summary(*options_.frame_stats); !problem.empty()) {
             errors_ << "busway: " << problem << '\n';
         }
     }
-    return code;
+    return saved ? code : 1;
 }
 
 void WindowRunner::handle(const SDL_Event& event) {
@@ -303,6 +304,7 @@ RenderStats WindowRunner::draw(double real_seconds) {
     ui_mesh_.clear();
     const auto picture = scene_renderer_->minimap();
     painter_->paint(*engine_, scale_, highlights, picture ? picture->camera : nullptr, ui_mesh_);
+    draw_store_banner();
     if (overlay_) {
         const float f = scale_.factor;
         const ScreenRect band{{8.0f * f, static_cast<float>(scale_.window.y) - 40.0f * f}, {560.0f * f, 32.0f * f}};
@@ -311,6 +313,19 @@ RenderStats WindowRunner::draw(double real_seconds) {
     }
     ui_renderer_->draw(ui_mesh_, *font_, picture ? picture->texture : 0, window_->drawable_size(), stats);
     return stats;
+}
+
+// Across the top, clear of the pause button, above everything the scene shows.
+void WindowRunner::draw_store_banner() {
+    const std::string* text = store_banner_.text();
+    if (text == nullptr) return;
+    const float f = scale_.factor;
+    const glm::vec2 size{std::min(900.0f * f, static_cast<float>(scale_.window.x) - 32.0f * f), 92.0f * f};
+    const glm::vec2 at{(static_cast<float>(scale_.window.x) - size.x) * 0.5f,
+                       static_cast<float>(scale_.window.y) - 110.0f * f - size.y};
+    ui_mesh_.box({at, size}, {0.55f, 0.07f, 0.05f, 0.94f}, 10.0f * f);
+    const ScreenRect inside{at + glm::vec2(16.0f * f, 8.0f * f), size - glm::vec2(32.0f * f, 16.0f * f)};
+    painter_->text(ui_mesh_, *text, inside, {1.0f, 1.0f, 1.0f, 1.0f}, static_cast<int>(22.0f * f));
 }
 
 std::string WindowRunner::save_screenshot(const std::filesystem::path& file) {

@@ -12,6 +12,7 @@
 #include "app/window/GamepadFocus.h"
 #include "app/window/GamepadSet.h"
 #include "app/window/PointerRouter.h"
+#include "app/window/StoreBanner.h"
 
 #include <SDL.h>
 
@@ -36,7 +37,8 @@ struct RenderStats;
 ///
 /// Each pass of the loop: window events (input), the script's commands that are due, the driving
 /// input into the engine, one engine frame, the sounds of that frame, then the picture. Losing focus
-/// commits the store and pauses the sound output; closing the window commits and ends the run.
+/// commits the store and pauses the sound output; closing the window commits and ends the run. The
+/// store's notices are shown over the picture for a few seconds each.
 class WindowRunner : public ScreenshotTaker {
 public:
     /// Readies the engine first (so a bad command line fails before any window opens), then opens the
@@ -46,7 +48,8 @@ public:
     ~WindowRunner() override;
 
     /// Plays until the window is closed, the game quits or the script ends; 0, or 1 when a script
-    /// command failed (the message went to `errors`).
+    /// command failed or the saved progress could not be written at the end (the message went to
+    /// `errors`).
     int run();
 
     std::string save_screenshot(const std::filesystem::path& file) override;
@@ -63,6 +66,7 @@ private:
     void update_layout();
     void feed_input();
     RenderStats draw(double real_seconds);
+    void draw_store_banner();
     int finish(int code);
 
     PlayOptions options_;
@@ -84,6 +88,7 @@ private:
     GamepadFocus focus_;
     GamepadSet pads_;
     FrameStats stats_;
+    StoreBanner store_banner_;
     bool overlay_ = false;
     int applied_look_ = 0;
     bool quit_ = false;

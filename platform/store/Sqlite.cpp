@@ -13,12 +13,30 @@ bool from_the_file_system(int primary) {
     return primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_PERM;
 }
 
+// SQLite often keeps no errno for a failed write or sync, so its step is the clearest cause left.
+const char* io_step(int extended) {
+    switch (extended) {
+        case SQLITE_IOERR_WRITE: return "writing to the disk failed";
+        case SQLITE_IOERR_FSYNC:
+        case SQLITE_IOERR_DIR_FSYNC: return "syncing to the disk failed";
+        case SQLITE_IOERR_TRUNCATE: return "resizing a file failed";
+        case SQLITE_IOERR_READ:
+        case SQLITE_IOERR_SHORT_READ: return "reading from the disk failed";
+        default: return nullptr;
+    }
+}
+
 Error error_of(sqlite3* db, int code) {
     const int primary = code & 0xff;
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     // "unable to open database file" alone does not tell a folder from a permission or a full disk.
     const int system_error = db != nullptr && from_the_file_system(primary) ? sqlite3_system_errno(db) : 0;
-    if (system_error != 0) message += " (" + std::generic_category().message(system_error) + ")";
+    const char* step = db != nullptr && primary == SQLITE_IOERR ? io_step(sqlite3_extended_errcode(db)) : nullptr;
+    if (system_error != 0) {
+        message += " (" + std::generic_category().message(system_error) + ")";
+    } else if (step != nullptr) {
+        message += std::string(" (") + step + ")";
+    }
     return Error(primary, message);
 }
 

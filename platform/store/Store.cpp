@@ -34,6 +34,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     store->file_ = file;
     store->values_ = std::move(opened.values);
     store->notice_ = std::move(opened.notice);
+    store->notice_count_ = store->notice_ ? 1 : 0;
     store->writer_ = std::make_unique<Writer>(std::move(opened.db));
     return store;
 }
@@ -81,20 +82,52 @@ bool Store::hand_off() {
 }
 
 void Store::tick(double real_seconds) {
+    follow_writer();
     const double since = real_seconds - last_commit_;
     // A clock that went back (a new time base) must not hold commits off until it catches up.
     if (since >= 0.0 && since < kCommitInterval) return;
     if (hand_off()) last_commit_ = real_seconds;
 }
 
-void Store::commit() { hand_off(); }
+void Store::commit() {
+    follow_writer();
+    hand_off();
+}
 
 void Store::flush() {
     if (!writer_) return;
     hand_off();
-    write_error_.reset();
-    if (const std::optional<std::string> error = writer_->wait())
-        write_error_ = "Saved progress cannot be written at " + file_.string() + ": " + *error;
+    const std::optional<std::string> error = writer_->wait();
+    write_error_ = error ? std::optional(cannot_write(*error)) : std::nullopt;
+}
+
+// Every frame comes here: while the outcome stays the same it costs one atomic load, and the
+// writer's lock is taken only when it changed, never while the writer is at the disk.
+void Store::follow_writer() {
+    if (!writer_) return;
+    const bool failing = writer_->holds_unwritten();
+    if (failing == told_failing_) return;
+    if (failing) {
+        const std::optional<std::string> cause = writer_->last_error();
+        // A later try was written in between: there is nothing to tell.
+        if (!cause) return;
+        write_error_ = cannot_write(*cause);
+        tell(*write_error_ + ". Your progress is kept while the game runs and saved as soon as the disk takes it.");
+    } else {
+        write_error_.reset();
+        tell("Saved progress is written to " + file_.string() + " again.");
+    }
+    told_failing_ = failing;
+}
+
+void Store::tell(std::string text) {
+    notice_ = std::move(text);
+    ++notice_count_;
+    if (notice_observer_) notice_observer_(*notice_);
+}
+
+std::string Store::cannot_write(const std::string& cause) const {
+    return "Saved progress cannot be written at " + file_.string() + ": " + cause;
 }
 
 std::uint64_t Store::commits() const { return writer_ ? writer_->commits() : 0; }

@@ -22,6 +22,10 @@ using StoreValue = std::variant<int, float>;
 /// transaction on a writer thread: at most once a second through `tick`, and at once through
 /// `commit` (scene change, pause, focus loss, quit). A kill at any moment loses at most the last
 /// second of writes and never corrupts the file.
+///
+/// A commit that cannot be written (a full disk, a file gone read-only) loses nothing: its values
+/// stay queued and go with the next commit, so all of them land once the disk takes writes again.
+/// The frame learns of it at its next commit point and tells the player through `notice()`.
 class Store {
 public:
     /// A store with no file behind it (tests, tools).
@@ -49,21 +53,31 @@ public:
     /// Every value in key order (byte order of the keys).
     const std::map<std::string, StoreValue, std::less<>>& entries() const { return values_; }
 
-    /// Called every frame with the real time in seconds; commits changed keys at most once a second.
+    /// Called every frame with the real time in seconds; commits changed keys at most once a second
+    /// (retrying a failed commit at that pace) and learns how the writer's latest try went.
     void tick(double real_seconds);
-    /// Hands every changed key to the writer thread now, without waiting for the disk.
+    /// Hands every changed key to the writer thread now, without waiting for the disk; learns how
+    /// the writer's latest try went.
     void commit();
     /// Commits and waits until the writer thread has written everything (quit, tools, tests).
-    /// Never throws: when the file cannot be written, `write_error()` says why.
+    /// Never throws: when the file cannot be written, `write_error()` says why. Tells no notice.
     void flush();
-    /// Why the last `flush` could not write everything, or empty. The values stay queued and are
-    /// tried again at the next commit.
+    /// Why the latest commit tried could not be written, naming the file and the cause; empty once
+    /// one is written. Up to date after `flush`, and at the first `tick` or `commit` after the try.
     const std::optional<std::string>& write_error() const { return write_error_; }
     /// Transactions written to the file so far (0 for a store in memory).
     std::uint64_t commits() const;
 
-    /// Set when a damaged file was set aside at open: a sentence for the player.
+    /// The latest sentence for the player: a damaged file set aside at open, commits that began to
+    /// fail while playing, or commits that work again. Each change of the outcome is told once.
     const std::optional<std::string>& notice() const { return notice_; }
+    /// Notices so far (the one of `open` included), so a screen can tell a new one from one it showed.
+    int notice_count() const { return notice_count_; }
+    /// Called on the main thread with each notice after `open`, from the `tick` or `commit` that
+    /// learns of it.
+    void set_notice_observer(std::function<void(const std::string&)> observer) {
+        notice_observer_ = std::move(observer);
+    }
     /// Called after every write with the key and its new value (the trace's `pref` lines).
     void set_observer(std::function<void(std::string_view, const StoreValue&)> observer) {
         observer_ = std::move(observer);
@@ -79,6 +93,9 @@ private:
     void write(std::string_view key, StoreValue value);
     void mark_dirty(const Entry& entry);
     bool hand_off();
+    void follow_writer();
+    void tell(std::string text);
+    std::string cannot_write(const std::string& cause) const;
 
     std::map<std::string, StoreValue, std::less<>> values_;
     // Entries of values_ changed since the last hand-off: a pointer is cheaper to mark than a key
@@ -87,7 +104,11 @@ private:
     std::unique_ptr<Writer> writer_;
     std::filesystem::path file_;
     std::optional<std::string> notice_;
+    int notice_count_ = 0;
+    std::function<void(const std::string&)> notice_observer_;
     std::optional<std::string> write_error_;
+    // What the player was last told about commits: that they fail (true) or work.
+    bool told_failing_ = false;
     std::function<void(std::string_view, const StoreValue&)> observer_;
     double last_commit_ = 0.0;
 };

@@ -32,6 +32,11 @@ std::optional<std::string> Store::Writer::wait() {
     return error_;
 }
 
+std::optional<std::string> Store::Writer::last_error() {
+    const std::lock_guard lock(mutex_);
+    return error_;
+}
+
 void Store::Writer::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -40,31 +45,30 @@ void Store::Writer::run() {
         std::vector<Batch> batches = std::exchange(queue_, {});
         // The disk is written without the lock, so the frame can queue the next batch meanwhile.
         lock.unlock();
-        std::optional<std::string> error;
-        for (Batch& batch : batches) error = write(std::move(batch));
+        for (Batch& batch : batches) write(std::move(batch));
         lock.lock();
         tried_ += batches.size();
-        error_ = std::move(error);
         settled_.notify_all();
     }
 }
 
-std::optional<std::string> Store::Writer::write(Batch batch) {
+void Store::Writer::write(Batch batch) {
     if (unwritten_.empty()) {
         unwritten_ = std::move(batch);
     } else {
         for (auto& [key, value] : batch) unwritten_.insert_or_assign(key, value);
     }
+    std::optional<std::string> error;
     try {
         committer_.write(unwritten_);
+        unwritten_.clear();
     } catch (const sqlite::Error& failure) {
-        holds_unwritten_.store(true, std::memory_order_release);
-        return failure.what();
+        error = failure.what();
     }
-    unwritten_.clear();
-    holds_unwritten_.store(false, std::memory_order_release);
-    commits_.fetch_add(1, std::memory_order_acq_rel);
-    return std::nullopt;
+    const std::lock_guard lock(mutex_);
+    holds_unwritten_.store(error.has_value(), std::memory_order_release);
+    if (!error) commits_.fetch_add(1, std::memory_order_acq_rel);
+    error_ = std::move(error);
 }
 
 }  // namespace bw

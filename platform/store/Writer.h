@@ -30,19 +30,24 @@ public:
     void hand_off(Batch batch);
     /// Waits until every batch handed off so far was tried; the error of the last try, if it failed.
     std::optional<std::string> wait();
-    /// True while values of a failed transaction wait for the next hand-off to be tried again.
+    /// The error of the latest try, if it failed; takes the lock, so the frame asks only when
+    /// `holds_unwritten` changed.
+    std::optional<std::string> last_error();
+    /// True while values of a failed transaction wait for the next hand-off to be tried again; a
+    /// lock-free look the frame can afford every time.
     bool holds_unwritten() const { return holds_unwritten_.load(std::memory_order_acquire); }
     /// Transactions written so far.
     std::uint64_t commits() const { return commits_.load(std::memory_order_acquire); }
 
 private:
     void run();
-    std::optional<std::string> write(Batch batch);
+    void write(Batch batch);
 
     sqlite::Database db_;
     store_file::Committer committer_;
     // Touched by the writer thread only: kept across a failed transaction so nothing is dropped.
     Batch unwritten_;
+    // Set under the lock together with error_, so whoever sees it set finds the error there.
     std::atomic<bool> holds_unwritten_ = false;
     std::atomic<std::uint64_t> commits_ = 0;
 

@@ -1,3 +1,6 @@
+#include "DiskCap.h"
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,10 +25,7 @@ struct RunResult {
 class GameBinary : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("busway-binary-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = bw::test::fresh_test_folder("busway-binary-");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -42,12 +42,13 @@ protected:
         return text.str();
     }
 
-    RunResult run(const std::string& args) const {
+    /// `prefix` goes before the binary, to run it under another program.
+    RunResult run(const std::string& args, const std::string& prefix = "") const {
         const fs::path out = dir_ / "out.txt";
         const fs::path err = dir_ / "err.txt";
         // XDG_CONFIG_HOME keeps the player's own settings out of the test.
-        const std::string command = "XDG_CONFIG_HOME='" + dir_.string() + "' " + BUSWAY_BINARY + " " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = "XDG_CONFIG_HOME='" + dir_.string() + "' " + prefix + BUSWAY_BINARY + " " +
+                                    args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
     }
@@ -68,6 +69,36 @@ TEST_F(GameBinary, ATestSceneRunsTheSameTwiceAndPressesItsButtons) {
     EXPECT_NE(first.out.find(R"("ev":"log","text":"ping")"), std::string::npos);
     EXPECT_NE(first.out.find(R"("ev":"active","path":"LampPost/Lamp","on":false,"fields":["Beacon.lamp"])"),
               std::string::npos);
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
+}
+
+TEST_F(GameBinary, AStoreThatStopsTakingWritesIsToldOnceAndTheRunEndsWithItsError) {
+    ASSERT_EQ(run("--headless " + data_dir() + " --set Current_Balance=5 --script '" +
+                  write("first.txt", "frames 1\n").string() + "'").exit_code, 0);
+    const fs::path store = dir_ / "data" / "progress.sqlite";
+    RunResult played;
+    {
+        const bw::test::LogHolder holder(store, 256 * 1024);
+        played = run("--headless " + data_dir() + " --scene Proving_Ground --set Current_Balance=7 --script '" +
+                         write("play.txt", "frames 2\nwait 20\n").string() + "' --trace '" +
+                         (dir_ / "trace.jsonl").string() + "'",
+                     holder.capped_at());
+    }
+    EXPECT_EQ(played.exit_code, 1) << played.err;
+    const std::string error =
+        "Saved progress cannot be written at " + store.string() + ": disk I/O error (writing to the disk failed)";
+    // Twenty seconds of retries: at most one word while playing (a writer thread slower than the
+    // whole run leaves it to the end) and one at the end.
+    EXPECT_LE(count(played.err, "busway: " + error + ". Your progress is kept"), 1u) << played.err;
+    EXPECT_EQ(count(played.err, "busway: " + error + "; the progress not yet saved is lost\n"), 1u) << played.err;
+    EXPECT_LE(count(played.err, "\n"), 2u) << played.err;
+    EXPECT_LE(count(slurp(dir_ / "trace.jsonl"), R"("ev":"log","text":"Saved progress cannot be written)"), 2u);
+    EXPECT_EQ(run("prefs " + data_dir() + " get Current_Balance").out, "5\n") << "the error says it was not saved";
 }
 
 TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {

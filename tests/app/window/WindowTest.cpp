@@ -1,3 +1,6 @@
+#include "../DiskCap.h"
+#include "../TestFolder.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -86,17 +89,15 @@ protected:
     void SetUp() override {
         if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
         if (run(screen + "true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no X server can start here (xvfb-run failed)";
-        dir_ = fs::temp_directory_path() /
-               ("busway-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = bw::test::fresh_test_folder("busway-window-");
     }
     void TearDown() override {
         if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
     }
 
-    /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt).
-    int play(const std::string& options, const std::string& script) {
+    /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt). `prefix`
+    /// goes before the binary, to run it under another program.
+    int play(const std::string& options, const std::string& script, const std::string& prefix = "") {
         const fs::path file = dir_ / "script.txt";
         std::ofstream(file) << script;
         // No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
@@ -104,7 +105,7 @@ protected:
         const std::string environment = "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() +
                                         "' LSAN_OPTIONS=suppressions='" + BUSWAY_SOURCE_DIR +
                                         "/tests/app/window/lsan.supp':print_suppressions=0 ";
-        return run(environment + "timeout 600 " + screen + "env " + sanitizer_environment() + BUSWAY_BINARY +
+        return run(environment + "timeout 600 " + screen + prefix + "env " + sanitizer_environment() + BUSWAY_BINARY +
                    " --data-dir '" + (dir_ / "data").string() +
                    "' " + options + " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'");
     }
@@ -158,6 +159,62 @@ TEST_F(WindowedGame, ScriptFaultsAreNamedAsInAHeadlessRun) {
     std::ofstream(dir_ / "plain.txt") << "a file, not a folder";
     EXPECT_EQ(play("--scene GamePlay_ZR", "screenshot " + (dir_ / "plain.txt" / "x.png").string() + "\n"), 1);
     EXPECT_NE(errors().find("script.txt:1: cannot write the screenshot"), std::string::npos) << errors();
+}
+
+/// The store's banner: deep red behind white text.
+bool banner_red(Rgb c) { return c.r > 110 && c.g < 50 && c.b < 50; }
+
+TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
+    enum class Store { healthy, damaged, refusing_writes };
+    struct Case {
+        const char* name;
+        Store store;
+        int exit_code;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a healthy store", Store::healthy, 0, nullptr},
+        {"a damaged store", Store::damaged, 0, "Your saved progress could not be read"},
+        {"a store that stops taking writes", Store::refusing_writes, 1, "; the progress not yet saved is lost"},
+    };
+    const fs::path data = dir_ / "data";
+    const fs::path store = data / "progress.sqlite";
+    const fs::path picture = dir_ / "notice.png";
+    const std::string level = "--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1";
+    const std::string script =
+        "frames 10\npress GameManager_ZR.OkButton\nwait 1\nscreenshot " + picture.string() + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::remove(picture);
+        int code = -1;
+        if (c.store == Store::refusing_writes) {
+            // Made by a run that sets nothing, so the level's keys are news to commit.
+            ASSERT_EQ(run(std::string(BUSWAY_BINARY) + " --headless --scene Proving_Ground --data-dir '" +
+                          data.string() + "' 2>/dev/null"),
+                      0);
+            // Grown past the screenshot, which is written under the same cap.
+            const bw::test::LogHolder holder(store, 4 * 1024 * 1024);
+            code = play(level, script, holder.capped_at());
+        } else {
+            if (c.store == Store::damaged) std::ofstream(store) << std::string(5000, 'x');
+            code = play(level, script);
+        }
+        EXPECT_EQ(code, c.exit_code) << errors();
+        if (c.told != nullptr) {
+            EXPECT_NE(errors().find(c.told), std::string::npos) << errors();
+        }
+        const Shot shot(picture);
+        ASSERT_TRUE(shot.loaded()) << picture << "\n" << errors();
+        // Across the top, under the heads-up display's first row.
+        const double red = shot.share(0.2, 0.16, 0.8, 0.27, banner_red);
+        if (c.store == Store::healthy) {
+            EXPECT_LT(red, 0.05);
+        } else {
+            EXPECT_GT(red, 0.5);
+        }
+    }
 }
 
 }  // namespace

@@ -276,8 +276,9 @@ TEST(StoreCrash, KillDuringAFlushKeepsEveryCommittedValueAndAWholeFile) {
     EXPECT_TRUE(passes_integrity_check(file));
     const auto store = Store::open(file);
     EXPECT_FALSE(store->notice());
+    // Round kRounds was flushed; a parent slow to wake may kill a round or more later still.
     const int round = store->get_int("slot0");
-    EXPECT_TRUE(round == kRounds || round == kRounds + 1) << round;
+    EXPECT_GE(round, kRounds);
     for (const auto& [key, value] : store->entries()) {
         SCOPED_TRACE(key);
         const bool is_float = key.ends_with(".f");

@@ -1,0 +1,15 @@
+#include "app/window/StoreBanner.h"
+
+#include "platform/store/Store.h"
+
+namespace bw {
+
+void StoreBanner::follow(const Store& store, double real_seconds) {
+    left_seconds_ -= real_seconds;
+    if (store.notice_count() == seen_ || !store.notice()) return;
+    seen_ = store.notice_count();
+    text_ = *store.notice();
+    left_seconds_ = shown_seconds;
+}
+
+}  // namespace bw

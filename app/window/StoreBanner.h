@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace bw {
+
+class Store;
+
+/// The saved progress store's notices over the game in a window: a damaged file set aside, commits
+/// that began to fail or work again. Each new notice stays up for a few seconds of real time, so a
+/// player who looked away while driving still catches it, and then leaves the picture clear.
+class StoreBanner {
+public:
+    /// How long a notice stays up, seconds of real time.
+    static constexpr double shown_seconds = 8.0;
+
+    /// Takes up a notice `store` told since the last call, then counts `real_seconds` of frame time
+    /// off the one shown.
+    void follow(const Store& store, double real_seconds);
+    /// The notice to draw this frame, or null.
+    const std::string* text() const { return left_seconds_ > 0.0 ? &text_ : nullptr; }
+
+private:
+    std::string text_;
+    double left_seconds_ = 0.0;
+    int seen_ = 0;
+};
+
+}  // namespace bw
