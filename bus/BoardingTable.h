@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bus/Player.h"
+#include "play/Vocabulary.h"
 
 #include <algorithm>
 #include <array>
@@ -76,10 +77,10 @@ inline constexpr DropScript no_drop = drop(0, {}, {});
 }  // namespace boarding_rows
 
 /// Levels 1..20, element L - 1 for level L.
-inline constexpr std::array<LevelBoarding, 20> boarding_table = [] {
+inline constexpr std::array<LevelBoarding, levels_per_mode> boarding_table = [] {
     using namespace boarding_rows;
     using P = Player;
-    return std::array<LevelBoarding, 20>{{
+    return std::array<LevelBoarding, levels_per_mode>{{
         /* 1 */ {3, completes_level, pick(3, no_tail, keeps_fire, nullptr), no_drop},
         /* 2 */ {2, departs, pick(2, no_tail, keeps_fire, &P::lvl2drop), drop(2, {2.5, 4.5}, {1.5, 1.5})},
         /* 3 */

@@ -12,7 +12,6 @@
 namespace busway {
 
 namespace {
-constexpr std::string_view passenger_tag = "passenger";
 }  // namespace
 
 void Bus_Cube::describe(bw::ScriptBuilder<Bus_Cube>& s) { s.instance(&instance); }
@@ -25,7 +24,7 @@ void Bus_Cube::start() { count = 0; }
 
 void Bus_Cube::on_trigger_enter(bw::Collider& other) {
     bw::Object& figure = other.object();
-    if (!figure.compare_tag(passenger_tag)) return;
+    if (!figure.compare_tag(tags::passenger)) return;
     ++count;
     take_in(figure);
     request_door_close();

@@ -1,7 +1,6 @@
 #include "bus/PickGift.h"
 
 #include "bus/Player.h"
-#include "bus/Tags.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -15,9 +14,6 @@ namespace busway {
 
 namespace {
 
-constexpr std::string_view player_tag = "Player";
-constexpr std::string_view coin_tag = "coincollect";
-constexpr std::string_view gift_tag = "Gift";
 
 constexpr int coin = 1;
 constexpr int gift = 2;
@@ -35,9 +31,9 @@ void PickGift::describe(bw::ScriptBuilder<PickGift>& s) {
 }
 
 void PickGift::on_trigger_enter(bw::Collider& other) {
-    if (!belongs_to(other, player_tag)) return;
-    if (object().compare_tag(coin_tag)) pick_coin();
-    else if (object().compare_tag(gift_tag)) pick_gift();
+    if (!other.belongs_to(tags::player)) return;
+    if (object().compare_tag(tags::coin)) pick_coin();
+    else if (object().compare_tag(tags::gift)) pick_gift();
 }
 
 void PickGift::pick_coin() {

@@ -2,7 +2,6 @@
 
 #include "bus/BoardingTable.h"
 #include "bus/Bus_Cube.h"
-#include "bus/Tags.h"
 #include "platform/audio/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/path/PathFollower.h"
@@ -20,12 +19,6 @@ namespace busway {
 
 namespace {
 
-constexpr std::string_view stop_tag = "Bus_Stop";
-constexpr std::string_view drop_tag = "Drop";
-constexpr std::string_view tunnel_tag = "tunnel_cam";
-constexpr std::string_view refuel_tag = "signal";
-constexpr std::string_view mine_tag = "mine";
-constexpr std::string_view traffic_tag = "Traffic";
 constexpr std::string_view arrow_name = "Arrow_Anim";
 
 constexpr std::size_t open_door_child = 0;
@@ -45,7 +38,6 @@ constexpr double fail_after_blast = 6.0;
 constexpr float tunnel_camera_height = 2.5f;
 constexpr float traffic_damage = 0.05f;
 constexpr float low_health = 0.25f;
-const glm::vec4 gauge_red{1.0f, 0.0f, 0.0f, 1.0f};
 
 /// The zone's trigger volume: its box collider.
 bw::Collider* box_collider(const bw::Object& zone) {
@@ -150,9 +142,9 @@ void Player::start_close_routine(bool requested, std::string_view routine) {
 
 void Player::on_trigger_enter(bw::Collider& other) {
     bw::Object& touched = other.object();
-    if (touched.compare_tag(refuel_tag)) {
+    if (touched.compare_tag(tags::signal)) {
         refuel(touched);
-    } else if (touched.compare_tag(mine_tag)) {
+    } else if (touched.compare_tag(tags::mine)) {
         park_collider = touched;
         start_routine("blast_wait");
     }
@@ -160,11 +152,11 @@ void Player::on_trigger_enter(bw::Collider& other) {
 
 void Player::on_trigger_stay(bw::Collider& other) {
     bw::Object& zone = other.object();
-    if (zone.compare_tag(stop_tag)) {
+    if (zone.compare_tag(tags::bus_stop)) {
         hold_in_zone(zone, ispick);
-    } else if (zone.compare_tag(drop_tag)) {
+    } else if (zone.compare_tag(tags::drop)) {
         hold_in_zone(zone, isdrop);
-    } else if (zone.compare_tag(tunnel_tag)) {
+    } else if (zone.compare_tag(tags::tunnel_cam)) {
         lower_camera();
     }
 }
@@ -197,7 +189,7 @@ void Player::refuel(bw::Object& point) {
 void Player::refill_off() { set_shown(&Player::refill, false); }
 
 void Player::on_collision_enter(const bw::Collision& collision) {
-    if (collision.collider != nullptr && belongs_to(*collision.collider, traffic_tag)) take_traffic_hit();
+    if (collision.collider != nullptr && collision.collider->belongs_to(tags::traffic)) take_traffic_hit();
 }
 
 void Player::take_traffic_hit() {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view main_menu_scene = "MainMenu_ZR";
 
 constexpr int first_level = 1;
-constexpr int last_level = 20;
+constexpr int last_level = levels_per_mode;
 constexpr std::array levels_without_bus_part{4, 7, 12, 15};
 constexpr std::size_t bus_part_child = 2;
 constexpr std::array levels_with_health_gauge{8, 9};
@@ -38,8 +38,6 @@ constexpr double speed_fine_interval = 5.0;
 constexpr float fuel_per_second = -0.0065f;
 constexpr float low_fuel = 0.15f;
 constexpr float empty_tank = 0.01f;
-const glm::vec4 gauge_red{1.0f, 0.0f, 0.0f, 1.0f};
-const glm::vec4 gauge_green{0.0f, 1.0f, 0.0f, 1.0f};
 
 // Refuelling costs per frame, not per second: the game's price, whatever the frame rate.
 constexpr int refuel_min_balance = 1000;

@@ -1,35 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <limits>
+#include "play/Vocabulary.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace busway {
-
-/// `value + amount`, held at the 32-bit limits instead of wrapping. Every sum over a stored integer
-/// (cash, unlock counts, level numbers) goes through here: the store takes any value from outside
-/// the game, and a balance near the limit must not turn into a debt.
-inline constexpr int saturating_add(int value, int amount) {
-    const std::int64_t sum = std::int64_t{value} + std::int64_t{amount};
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
-}  // namespace busway
-
-/// Values of "Current_Mode".
-namespace busway::modes {
-
-inline constexpr int free_drive = 0;
-inline constexpr int carrier = 1;
-inline constexpr int green_land = 2;
-inline constexpr int racing = 3;
-inline constexpr int open_world = 4;
-
-}  // namespace busway::modes
 
 /// The saved progress keys of the game. Keys are
 /// case-sensitive; an absent key reads 0 (0.0 for "Audio_Vol", the one float).

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "play/GameManager_ZR.h"
+#include "play/Vocabulary.h"
 
 namespace busway {
 
@@ -17,8 +18,8 @@ void WinPoint::describe(bw::ScriptBuilder<WinPoint>& s) {
 
 void WinPoint::on_trigger_enter(bw::Collider& other) {
     bw::Object& vehicle = other.object();
-    if (vehicle.compare_tag("Player")) decide(vehicle, "onwin");
-    else if (vehicle.compare_tag("green")) decide(vehicle, "onfail");
+    if (vehicle.compare_tag(tags::player)) decide(vehicle, "onwin");
+    else if (vehicle.compare_tag(tags::green)) decide(vehicle, "onfail");
 }
 
 void WinPoint::decide(bw::Object& vehicle, const char* result) {

@@ -85,6 +85,12 @@ void Collider::set_trigger(bool trigger) {
     refresh();
 }
 
+bool Collider::belongs_to(std::string_view tag) const {
+    if (object().compare_tag(tag)) return true;
+    const RigidBody* body = attached_body();
+    return body != nullptr && body->object().compare_tag(tag);
+}
+
 RigidBody* Collider::attached_body() const {
     for (const Object* at = &object(); at != nullptr; at = at->parent()) {
         RigidBody* body = at->get<RigidBody>();

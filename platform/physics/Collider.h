@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/physics/CollisionOwner.h"
 #include "platform/physics/Pose.h"
@@ -55,6 +57,9 @@ public:
 
     /// The rigid body this collider is a part of, or that a trigger rides on; nullptr when static.
     RigidBody* attached_body() const;
+    /// Whether this collider stands for something tagged `tag`: its own object, or the object of the
+    /// body it is a part of, since a vehicle's colliders may sit on untagged children.
+    bool belongs_to(std::string_view tag) const;
     /// Enabled, on an active object, and not being destroyed.
     bool takes_part() const;
 

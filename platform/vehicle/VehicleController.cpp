@@ -26,7 +26,6 @@ constexpr float rolling_fade_speed = 0.5f;
 constexpr double trace_interval = 0.5;
 constexpr float frame_moving_kmh = 5.0f;
 constexpr float step_moving_kmh = 2.0f;
-constexpr float overspeed_kmh = 60.0f;
 
 /// Traces round to the centimetre (and the hundredth of a km/h) so that they stay readable.
 double rounded(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0 + 0.0; }
@@ -247,7 +246,7 @@ void VehicleController::report_step() const {
     if (!reporting_ || ai_input_) return;
     const float kmh = speed_kmh();
     if (reports_.step_moving) reports_.step_moving(kmh > step_moving_kmh);
-    if (reports_.overspeed) reports_.overspeed(kmh > overspeed_kmh);
+    if (reports_.overspeed) reports_.overspeed(kmh > reports_.overspeed_kmh);
     if (reports_.step_reverse) reports_.step_reverse(in_reverse());
 }
 

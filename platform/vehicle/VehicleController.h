@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,8 @@ struct WheelState {
 struct VehicleReports {
     std::function<void(bool)> frame_moving;  ///< each frame: faster than 5 km/h
     std::function<void(bool)> step_moving;   ///< each physics step: faster than 2 km/h
-    std::function<void(bool)> overspeed;     ///< each physics step: faster than 60 km/h
+    std::function<void(bool)> overspeed;     ///< each physics step: faster than `overspeed_kmh`
+    float overspeed_kmh = std::numeric_limits<float>::infinity();  ///< the limit `overspeed` reports on, km/h
     std::function<void(bool)> step_reverse;  ///< each physics step: in reverse gear
 };
 

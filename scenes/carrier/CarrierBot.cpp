@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/carrier/CarrierBot.h"
 
 #include "platform/core/Engine.h"
@@ -50,7 +51,7 @@ DriveInput CarrierBot::drive(Engine& engine) {
         if (Button* ok = Button::find_bound(engine, "GameManager_ZR", "OkButton", std::nullopt)) ok->press();
         return {};
     }
-    const Object* bus = engine.find_with_tag("Player");
+    const Object* bus = engine.find_with_tag(busway::tags::player);
     if (bus == nullptr) return {};
     if (plan_ == nullptr) plan_ = shown_level();
     const auto* body = bus->get<RigidBody>();

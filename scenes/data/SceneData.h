@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
 
 #include <glm/glm.hpp>
@@ -40,7 +41,7 @@ struct LevelData {
 
 /// The world of one gameplay scene and its levels.
 struct SceneData {
-    static constexpr int level_count = 20;
+    static constexpr int level_count = busway::levels_per_mode;
 
     glm::vec2 ground_size{1000.0f};
     glm::vec3 ground_colour{0.3f, 0.5f, 0.25f};

@@ -54,6 +54,7 @@ VehicleReports reports_for(GameManager_ZR& controller) {
     reports.overspeed = [gm](bool speeding) {
         if (GameManager_ZR* g = gm.get()) g->overspeed = speeding;
     };
+    reports.overspeed_kmh = busway::speed_limit_kmh;
     reports.step_reverse = [gm](bool reversing) {
         GameManager_ZR* g = gm.get();
         if (g == nullptr) return;

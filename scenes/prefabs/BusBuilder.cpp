@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/prefabs/BusBuilder.h"
 
 #include "platform/audio/Animator.h"
@@ -49,7 +50,7 @@ VehicleTuning tuning_for(const BusData& bus) {
 VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus, int index) {
     Object& root = engine.create("Bus" + std::to_string(index), &parent);
     root.set_active(false);
-    root.set_tag("Player");
+    root.set_tag(busway::tags::player);
     const float body_centre = -bus_ride_height + body_lift + bus.height / 2;
     const glm::vec4 colour(bus.colour, 1.0f);
 

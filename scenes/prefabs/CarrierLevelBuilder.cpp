@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
+#include "play/Vocabulary.h"
 #include "play/WinPoint.h"
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/prefabs/ZoneBuilder.h"
@@ -46,14 +47,14 @@ public:
 
     void refuel(glm::vec2 at) {
         Object& point = place("Refuel", at, 0.0f);
-        point.set_tag("signal");
+        point.set_tag(busway::tags::signal);
         trigger_box(point, {6.0f, volume_height, 4.0f}, {0.0f, volume_height / 2, 0.0f});
         look(point, "refuel", {6.0f, 0.04f, 4.0f}, {0.85f, 0.15f, 0.1f, 1.0f});
     }
 
     void mine(glm::vec2 at) {
         Object& mine = place("Mine", at, 0.0f, 0.15f);
-        mine.set_tag("mine");
+        mine.set_tag(busway::tags::mine);
         Collider& trigger = mine.add<Collider>();
         trigger.set_sphere(0.6f);
         trigger.set_trigger(true);
@@ -70,7 +71,7 @@ public:
 
     void traffic(const PlacedData& car) {
         Object& object = place("ParkedCar", car.position, car.heading, traffic_car_size.y / 2);
-        object.set_tag("Traffic");
+        object.set_tag(busway::tags::traffic);
         object.add<RigidBody>().set_kinematic(true);
         object.add<Collider>().set_box(traffic_car_size);
         look(object, "traffic_car", traffic_car_size, {0.7f, 0.1f, 0.15f, 1.0f});
@@ -87,7 +88,7 @@ public:
 
     void coin(glm::vec2 at) {
         Object& coin = place("Coin", at, 0.0f, 1.2f);
-        coin.set_tag("coincollect");
+        coin.set_tag(busway::tags::coin);
         trigger_box(coin, {1.6f, 2.0f, 1.6f});
         look(coin, "coin", {0.9f, 0.9f, 0.1f}, glm::vec4(1.0f)).primitive = Visual::Primitive::cylinder;
         busway::PickGift& pickup = coin.add<busway::PickGift>();
@@ -96,7 +97,7 @@ public:
 
     void gift(glm::vec2 at) {
         Object& gift = place("Gift", at, 0.0f, 1.0f);
-        gift.set_tag("Gift");
+        gift.set_tag(busway::tags::gift);
         trigger_box(gift, {1.8f, 2.0f, 1.8f});
         look(engine_.create("Box", &gift), "gift", glm::vec3(1.0f), {0.8f, 0.15f, 0.5f, 1.0f});
         Object& glow = engine_.create("Glow", &gift);
@@ -108,7 +109,7 @@ public:
 
     void tunnel(const VolumeData& data) {
         Object& tunnel = place("Tunnel", data.position, data.heading);
-        tunnel.set_tag("tunnel_cam");
+        tunnel.set_tag(busway::tags::tunnel_cam);
         trigger_box(tunnel, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
         Object& shell = engine_.create("Shell", &tunnel);
         shell.set_local_position({0.0f, 3.5f, 0.0f});
@@ -117,7 +118,7 @@ public:
 
     Object& finish(const VolumeData& data) {
         Object& finish = place("Finish", data.position, data.heading);
-        finish.set_tag("Finish");
+        finish.set_tag(busway::tags::finish);
         trigger_box(finish, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
         look(finish, "finish", {data.size.x, volume_height, data.size.y}, {0.1f, 0.1f, 0.1f, 1.0f});
         finish.add<busway::WinPoint>();

@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/prefabs/GameplayHud.h"
 
 #include "platform/audio/SoundSource.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr glm::vec4 dim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 box{0.08f, 0.10f, 0.16f, 0.92f};
 constexpr glm::vec4 notice{0.80f, 0.20f, 0.10f, 0.92f};
-constexpr glm::vec4 gauge_green{0.20f, 0.80f, 0.30f, 1.0f};
 constexpr glm::vec4 clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 Place at(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return Place{anchor, offset, size, {0.5f, 0.5f}}; }
@@ -49,12 +49,12 @@ private:
         Object& top = ui_.panel(canvas, "TopBar", at({0.5f, 1.0f}, {0, -30}, {1280, 60}), clear);
         bind("balance", ui_.label(top, "Balance", at({0, 0.5f}, {110, 0}, {200, 40}), "0").object());
         Object& fuel = ui_.panel(top, "FuelGauge", at({0, 0.5f}, {330, 0}, {200, 24}), box);
-        Image& fuel_fill = ui_.image(fuel, "Fill", fill_parent(), gauge_green);
+        Image& fuel_fill = ui_.image(fuel, "Fill", fill_parent(), busway::gauge_green);
         fuel_fill.set_fill_method(FillMethod::horizontal);
         bind("fuel_img", fuel_fill.object());
         parts_.minimap = &ui_.panel(canvas, "Minimap", at({0, 0.5f}, {110, 70}, {180, 180}), box);
         Object& health = ui_.panel(top, "HealthGauge", at({0, 0.5f}, {550, 0}, {200, 24}), box, false);
-        Image& health_fill = ui_.image(health, "Fill", fill_parent(), gauge_green);
+        Image& health_fill = ui_.image(health, "Fill", fill_parent(), busway::gauge_green);
         health_fill.set_fill_method(FillMethod::horizontal);
         bind("bus_health_img", health);
         bind("bus_health", health_fill.object());
@@ -96,10 +96,10 @@ private:
 
     /// What the player's bus shows: pickup messages, parking, refuelling and the level-16 story.
     void bus_notices(Object& canvas) {
-        Label& message = ui_.label(canvas, "Message", at({0.5f, 0.5f}, {0, 200}, {520, 90}), "", gauge_green);
+        Label& message = ui_.label(canvas, "Message", at({0.5f, 0.5f}, {0, 200}, {520, 90}), "", busway::gauge_green);
         message.object().set_active(false);
         parts_.message = &message.object();
-        Image& park = ui_.image(canvas, "ParkIndicator", at({0, 1}, {120, -110}, {160, 20}), gauge_green);
+        Image& park = ui_.image(canvas, "ParkIndicator", at({0, 1}, {120, -110}, {160, 20}), busway::gauge_green);
         park.set_fill_method(FillMethod::horizontal);
         parts_.park_img = &park.object();
         Object& refill = ui_.panel(canvas, "RefillNotice", at({0.5f, 1}, {0, -270}, {420, 70}), box, false);

@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/prefabs/PassengerBuilder.h"
 
 #include "platform/audio/Animator.h"
@@ -15,7 +16,7 @@ constexpr float passenger_radius = 0.3f;
 Object& build_passenger(Engine& engine, Object& parent, const std::string& name, glm::vec3 local_position,
                         glm::vec4 colour) {
     Object& figure = engine.create(name, &parent);
-    figure.set_tag("passenger");
+    figure.set_tag(busway::tags::passenger);
     figure.set_local_position(local_position + glm::vec3(0.0f, passenger_height / 2, 0.0f));
     figure.add<Animator>().set_bool("iswalk", false);
     figure.add<PathFollower>().set_enabled(false);

@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
 
 #include "bus/Bus_Cube.h"
@@ -92,7 +93,7 @@ void fit_player(Engine& engine, VehicleController& vehicle, const BusData& data,
     bind("fadepanel", links.hud->fadepanel);
     bind("gameplay", links.hud->gameplay_sound);
     for (const auto& [level, zone] : links.drop_zones) {
-        bind("lvl" + std::to_string(level) + (zone->compare_tag("Finish") ? "finish" : "drop"), zone);
+        bind("lvl" + std::to_string(level) + (zone->compare_tag(busway::tags::finish) ? "finish" : "drop"), zone);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "play/Vocabulary.h"
 #include "scenes/prefabs/ZoneBuilder.h"
 
 #include "platform/physics/Collider.h"
@@ -29,7 +30,7 @@ constexpr std::array<glm::vec4, 5> clothes{{
     {0.55f, 0.30f, 0.65f, 1.0f},
 }};
 
-Object& zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name, const std::string& tag,
+Object& zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name, std::string_view tag,
              const std::string& model, glm::vec4 colour) {
     Object& object = engine.create(name, &parent);
     object.set_tag(tag);
@@ -66,14 +67,14 @@ void arrow(Engine& engine, Object& zone) {
 }  // namespace
 
 Object& build_stop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
-    Object& stop = zone(engine, parent, data, name, "Bus_Stop", "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
+    Object& stop = zone(engine, parent, data, name, busway::tags::bus_stop, "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
     passengers(engine, stop, data, true);
     arrow(engine, stop);
     return stop;
 }
 
 Object& build_drop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
-    Object& drop = zone(engine, parent, data, name, "Drop", "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
+    Object& drop = zone(engine, parent, data, name, busway::tags::drop, "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
     passengers(engine, drop, data, false);
     arrow(engine, drop);
     drop.set_active(false);

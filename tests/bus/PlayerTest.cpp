@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "play/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST(PlayerTraffic, EachCollisionCostsHealthAndTheTwentiethFailsTheLevelOnce) {
         expected = std::max(expected - 0.05f, 0.0f);
         EXPECT_EQ(health.fill_amount(), expected);
         EXPECT_EQ(logged(scene, "condition working"), hits);
-        EXPECT_EQ(health.colour() == glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), hits >= 15);
+        EXPECT_EQ(health.colour() == gauge_red, hits >= 15);
         if (hits < 15) {
             EXPECT_EQ(health.colour(), start_colour);
         }

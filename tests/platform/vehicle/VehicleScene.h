@@ -54,9 +54,13 @@ protected:
         std::vector<bool> overspeed;
     };
     static VehicleReports record(Heard& heard) {
-        return {[&heard](bool moving) { heard.frame_moving.push_back(moving); },
-                [&heard](bool moving) { heard.step_moving.push_back(moving); }, [&heard](bool speeding) { heard.overspeed.push_back(speeding); },
-                [&heard](bool reverse) { heard.step_reverse.push_back(reverse); }};
+        VehicleReports reports;
+        reports.frame_moving = [&heard](bool moving) { heard.frame_moving.push_back(moving); };
+        reports.step_moving = [&heard](bool moving) { heard.step_moving.push_back(moving); };
+        reports.overspeed = [&heard](bool speeding) { heard.overspeed.push_back(speeding); };
+        reports.overspeed_kmh = 60.0f;
+        reports.step_reverse = [&heard](bool reverse) { heard.step_reverse.push_back(reverse); };
+        return reports;
     }
 
     /// Holds `input` for `seconds` of 60 fps frames.
