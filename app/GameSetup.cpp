@@ -4,6 +4,7 @@
 #include "platform/services/SqliteAnalyticsSink.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
+#include "platform/trace/QuoteInput.h"
 
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,7 @@ void open_trace(Engine& engine, const std::optional<std::string>& target) {
         return;
     }
     auto file = std::make_unique<std::ofstream>(*target, std::ios::trunc);
-    if (!*file) throw std::runtime_error("cannot write the trace file " + *target);
+    if (!*file) throw std::runtime_error("cannot write the trace file " + quote_input(*target));
     engine.trace().open(std::move(file));
 }
 
@@ -59,13 +60,17 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
     open_trace(engine, options.trace);
     std::error_code ec;
     std::filesystem::create_directories(options.data_dir, ec);
-    if (ec) throw std::runtime_error("cannot create the data folder " + options.data_dir.string() + ": " + ec.message());
+    if (ec) {
+        throw std::runtime_error("cannot create the data folder " + quote_input(options.data_dir.string()) + ": " +
+                                 ec.message());
+    }
     open_store(engine, options.data_dir, errors);
     load_settings(engine, errors);
     open_analytics(engine, options.data_dir, errors);
     register_scenes(engine.scenes());
     if (engine.scenes().find(options.first_scene) == nullptr) {
-        throw std::invalid_argument("no scene named \"" + options.first_scene + "\" (scenes: " + engine.scenes().names() + ")");
+        throw std::invalid_argument("no scene named " + quote_input(options.first_scene) + " (scenes: " +
+                                    engine.scenes().names() + ")");
     }
     for (const auto& [key, value] : options.preset_keys) {
         if (const int* whole = std::get_if<int>(&value)) engine.store().set_int(key, *whole);

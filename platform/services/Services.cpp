@@ -1,9 +1,8 @@
 #include "platform/services/Services.h"
 
 #include "platform/services/AnalyticsSink.h"
+#include "platform/trace/QuoteInput.h"
 #include "platform/trace/Trace.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -72,9 +71,7 @@ void Services::open_url(std::string_view url) {
 }
 
 void Services::refuse(std::string_view url) {
-    // Quoted as JSON, so control characters in a bad address cannot garble the console.
-    const std::string quoted = nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    report_error("refused to open " + quoted +
+    report_error("refused to open " + quote_input(url) +
                  ": not an http:// or https:// address with a host, free of spaces and control characters");
 }
 
