@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,8 @@ TEST_F(GameBinary, ATestSceneRunsTheSameTwiceAndPressesItsButtons) {
 TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
     const fs::path press = write("press.txt", "frames 1\n\npress Beacon.OnMissing\n");
     const fs::path bad = write("bad.txt", "wait 1\nfly away\n");
+    // A title-setting escape and a megabyte-long word: neither reaches the console as it is.
+    const fs::path garbled = write("garbled.txt", "wait \x1b]0;owned\x07" + std::string(1 << 20, '9') + "\n");
     struct Case {
         std::string args;
         int exit_code;
@@ -84,12 +88,18 @@ TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
         {"--headless --script '" + bad.string() + "'", 2, "bad.txt:2: unknown command \"fly\""},
         {"--headless --scene Moon", 2, "no scene named \"Moon\""},
         {"--headless --script '" + (dir_ / "absent.txt").string() + "'", 2, "cannot read the script"},
+        {"--headless --script '" + dir_.string() + "'", 2, "is a folder, not a script"},
         {"--headless --set Level_Num", 2, "expected KEY=VALUE"},
+        {"--headless --script '" + garbled.string() + "'", 2,
+         "garbled.txt:1: \"\\u001b]0;owned\\u000799999"},
     };
     for (const Case& c : cases) {
         const RunResult result = run(c.args + " " + data_dir());
         EXPECT_EQ(result.exit_code, c.exit_code) << c.args << "\n" << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args << "\n" << result.err;
+        EXPECT_LT(result.err.size(), 1000u) << c.args;
+        EXPECT_FALSE(std::ranges::any_of(result.err, [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }))
+            << c.args;
     }
 }
 
