@@ -90,6 +90,8 @@ TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
         {"--headless --script '" + (dir_ / "absent.txt").string() + "'", 2, "cannot read the script"},
         {"--headless --script '" + dir_.string() + "'", 2, "is a folder, not a script"},
         {"--headless --set Level_Num", 2, "expected KEY=VALUE"},
+        {"--headless --seed -1", 2, "--seed \"-1\": must be a whole number from 0 to 18446744073709551615"},
+        {"--headless --fps 3", 2, "--fps \"3\": must be a whole number from 4 to 1000"},
         {"--headless --script '" + garbled.string() + "'", 2,
          "garbled.txt:1: \"\\u001b]0;owned\\u000799999"},
     };
