@@ -27,7 +27,8 @@ struct PlayOptions {
     int fps = 60;
     /// In a window: where to write the run's frame times and draw calls at the end.
     std::optional<std::filesystem::path> frame_stats;
-    std::uint64_t seed = 0;
+    /// The random generator's seed; when not given, 0 headless and the clock in a window.
+    std::optional<std::uint64_t> seed;
     RunningPlatform platform = RunningPlatform::desktop;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/store/Store.h"
 #include "platform/trace/QuoteInput.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -58,6 +59,9 @@ void open_analytics(Engine& engine, const std::filesystem::path& data_dir, std::
 void prepare_engine(Engine& engine, const PlayOptions& options,
                     const std::function<void(SceneCatalog&)>& register_scenes, std::ostream& errors) {
     open_trace(engine, options.trace);
+    const std::uint64_t seed = run_seed(options);
+    engine.random().seed(seed);
+    engine.trace().emit("seed", {{"value", seed}});
     std::error_code ec;
     std::filesystem::create_directories(options.data_dir, ec);
     if (ec) {
@@ -77,6 +81,12 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
         else engine.store().set_float(key, std::get<float>(value));
     }
     engine.load_scene(options.first_scene);
+}
+
+std::uint64_t run_seed(const PlayOptions& options) {
+    if (options.seed) return *options.seed;
+    if (options.headless) return 0;
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 void finish_engine(Engine& engine) {

@@ -20,7 +20,7 @@ HeadlessRunner::HeadlessRunner(const PlayOptions& options, const std::function<v
     script_ = std::make_unique<ScriptPlayer>(std::move(commands),
                                              options_.script ? options_.script->string() : std::string("script"),
                                              options_.fps, ScriptPlayer::WaitClock::frames_at_fps, nullptr);
-    engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, true, options_.platform});
+    engine_ = std::make_unique<Engine>(EngineOptions{.headless = true, .platform = options_.platform});
     prepare_engine(*engine_, options_, register_scenes, errors_);
 }
 

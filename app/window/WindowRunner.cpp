@@ -45,7 +45,7 @@ WindowRunner::WindowRunner(const PlayOptions& options, const std::function<void(
         script_ = std::make_unique<ScriptPlayer>(load_run_script(*options_.script), options_.script->string(),
                                                  options_.fps, ScriptPlayer::WaitClock::real_time, this);
     }
-    engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false, options_.platform});
+    engine_ = std::make_unique<Engine>(EngineOptions{.headless = false, .platform = options_.platform});
     prepare_engine(*engine_, options_, register_scenes, errors_);
     sdl_ = std::make_unique<SdlSystem>();
     window_ = std::make_unique<GameWindow>("Busway", first_size);

@@ -39,6 +39,7 @@ TEST(CommandLine, DefaultsStartTheMenuAtSixtyFrames) {
     EXPECT_EQ(play.first_scene, "MainMenu_ZR");
     EXPECT_EQ(play.fps, 60);
     EXPECT_FALSE(play.trace);
+    EXPECT_FALSE(play.seed) << "left to the runner: 0 headless, the clock in a window";
 }
 
 TEST(CommandLine, SeedAndFrameRateTakeTheirWholeRange) {

@@ -66,6 +66,7 @@ TEST_F(GameBinary, ATestSceneRunsTheSameTwiceAndPressesItsButtons) {
     const RunResult first = run(args);
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(first.out, run(args).out);
+    EXPECT_TRUE(first.out.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":5})" "\n")) << first.out;
     EXPECT_NE(first.out.find(R"("ev":"scene","name":"Proving_Ground","state":"loaded")"), std::string::npos);
     EXPECT_NE(first.out.find(R"("ev":"log","text":"ping")"), std::string::npos);
     EXPECT_NE(first.out.find(R"("ev":"active","path":"LampPost/Lamp","on":false,"fields":["Beacon.lamp"])"),

@@ -97,16 +97,22 @@ protected:
 
     /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt).
     int play(const std::string& options, const std::string& script) {
+        return run(environment() + "timeout 600 " + screen + "env " + game(options, script));
+    }
+
+    /// The game's command line with `script`, for a shell on the virtual display.
+    std::string game(const std::string& options, const std::string& script) const {
         const fs::path file = dir_ / "script.txt";
         std::ofstream(file) << script;
-        // No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
-        // libraries are theirs.
-        const std::string environment = "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() +
-                                        "' LSAN_OPTIONS=suppressions='" + BUSWAY_SOURCE_DIR +
-                                        "/tests/app/window/lsan.supp':print_suppressions=0 ";
-        return run(environment + "timeout 600 " + screen + "env " + sanitizer_environment() + BUSWAY_BINARY +
-                   " --data-dir '" + (dir_ / "data").string() +
-                   "' " + options + " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'");
+        return sanitizer_environment() + BUSWAY_BINARY + " --data-dir '" + (dir_ / "data").string() + "' " + options +
+               " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+    }
+
+    /// No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
+    /// libraries are theirs.
+    std::string environment() const {
+        return "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() + "' LSAN_OPTIONS=suppressions='" +
+               BUSWAY_SOURCE_DIR + "/tests/app/window/lsan.supp':print_suppressions=0 ";
     }
 
     std::string errors() const { return slurp(dir_ / "err.txt"); }
@@ -158,6 +164,21 @@ TEST_F(WindowedGame, ScriptFaultsAreNamedAsInAHeadlessRun) {
     std::ofstream(dir_ / "plain.txt") << "a file, not a folder";
     EXPECT_EQ(play("--scene GamePlay_ZR", "screenshot " + (dir_ / "plain.txt" / "x.png").string() + "\n"), 1);
     EXPECT_NE(errors().find("script.txt:1: cannot write the screenshot"), std::string::npos) << errors();
+}
+
+TEST_F(WindowedGame, EachPlayDrawsFromItsOwnSeedUnlessOneIsGiven) {
+    const fs::path trace = dir_ / "trace.jsonl";
+    const auto first_line = [&](const std::string& options) {
+        EXPECT_EQ(play(options + " --scene Proving_Ground --trace '" + trace.string() + "'", "frames 1\n"), 0) << errors();
+        std::ifstream in(trace);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    const std::string first = first_line("");
+    EXPECT_TRUE(first.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":)")) << first;
+    EXPECT_NE(first, first_line(""));
+    EXPECT_EQ(first_line("--seed 7"), R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":7})");
 }
 
 }  // namespace
