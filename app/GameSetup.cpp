@@ -89,10 +89,21 @@ std::uint64_t run_seed(const PlayOptions& options) {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-void finish_engine(Engine& engine) {
+bool end_frame(Engine& engine) { return engine.trace().flush(); }
+
+int finish_engine(Engine& engine, const PlayOptions& options, int code, std::ostream& errors) {
     engine.store().flush();
     engine.services().flush();
-    engine.trace().flush();
+    if (!engine.trace().flush()) {
+        errors << "busway: cannot write the trace " << quote_input(options.trace.value_or("-")) << ": "
+               << *engine.trace().write_error() << '\n';
+        code = 1;
+    }
+    if (const std::size_t logged = engine.trace().errors_logged(); logged > 0) {
+        errors << "busway: " << logged << (logged == 1 ? " error was" : " errors were") << " logged during the run\n";
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace bw

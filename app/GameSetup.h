@@ -23,7 +23,13 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
 /// in a window, so that every play draws afresh.
 std::uint64_t run_seed(const PlayOptions& options);
 
-/// Commits the store and flushes the trace and the analytics at the end of a run.
-void finish_engine(Engine& engine);
+/// Ends a frame: the trace goes out now, so a run ended from outside keeps every frame it played.
+/// False once the trace cannot be written (finish_engine reports it).
+bool end_frame(Engine& engine);
+
+/// Commits the store and flushes the trace and the analytics at the end of a run. Returns the run's
+/// exit code: `code`, or 1 when the trace could not be written or an error was logged during the
+/// run (both reported to `errors`).
+int finish_engine(Engine& engine, const PlayOptions& options, int code, std::ostream& errors);
 
 }  // namespace bw

@@ -33,15 +33,14 @@ int HeadlessRunner::run() {
         if (step == ScriptPlayer::Step::finished) break;
         if (step == ScriptPlayer::Step::failed) {
             errors_ << "busway: " << script_->failure() << '\n';
-            finish_engine(*engine_);
-            return 1;
+            return finish_engine(*engine_, options_, 1, errors_);
         }
         engine_->input() = script_->input().value_or(DriveInput{});
         engine_->frame(frame_seconds);
         script_->after_frame(frame_seconds);
+        if (!end_frame(*engine_)) break;
     }
-    finish_engine(*engine_);
-    return 0;
+    return finish_engine(*engine_, options_, 0, errors_);
 }
 
 }  // namespace bw

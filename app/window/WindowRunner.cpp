@@ -80,7 +80,7 @@ int WindowRunner::run() {
         feed_input();
         engine_->frame(frame_seconds);
         if (script_) script_->after_frame(frame_seconds);
-        if (engine_->services().quit_requested()) break;
+        if (!end_frame(*engine_) || engine_->services().quit_requested()) break;
         audio_->update(*engine_);
         const RenderStats render = draw(frame_seconds);
         window_->swap();
@@ -94,7 +94,7 @@ int WindowRunner::run() {
 
 int WindowRunner::finish(int code) {
     engine_->store().commit();
-    finish_engine(*engine_);
+    code = finish_engine(*engine_, options_, code, errors_);
     if (options_.frame_stats) {
         if (const std::string problem = stats_.write_summary(*options_.frame_stats); !problem.empty()) {
             errors_ << "busway: " << problem << '\n';

@@ -93,6 +93,8 @@ TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
         {"--headless --set Level_Num", 2, "expected KEY=VALUE"},
         {"--headless --seed -1", 2, "--seed \"-1\": must be a whole number from 0 to 18446744073709551615"},
         {"--headless --fps 3", 2, "--fps \"3\": must be a whole number from 4 to 1000"},
+        {"--headless --scene Proving_Ground --trace /dev/full", 1,
+         "cannot write the trace \"/dev/full\": No space left on device"},
         {"--headless --script '" + garbled.string() + "'", 2,
          "garbled.txt:1: \"\\u001b]0;owned\\u000799999"},
     };

@@ -60,5 +60,14 @@ TEST_F(HeadlessRun, TheTraceOpensWithTheSeedInUse) {
     EXPECT_EQ(trace_line(1), R"({"t":0.0,"frame":0,"scene":"","ev":"scene","name":"Quiet","state":"loading"})");
 }
 
+TEST_F(HeadlessRun, AnErrorLoggedDuringTheRunFailsIt) {
+    const int code = play("Faulty", [](Engine& engine) {
+        engine.log("error? no: a plain log line");
+        engine.log_error("the left mirror fell off");
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(errors_.str().find("busway: 1 error was logged during the run"), std::string::npos) << errors_.str();
+}
+
 }  // namespace
 }  // namespace bw

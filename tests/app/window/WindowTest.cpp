@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -179,6 +180,29 @@ TEST_F(WindowedGame, EachPlayDrawsFromItsOwnSeedUnlessOneIsGiven) {
     EXPECT_TRUE(first.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":)")) << first;
     EXPECT_NE(first, first_line(""));
     EXPECT_EQ(first_line("--seed 7"), R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":7})");
+}
+
+TEST_F(WindowedGame, TheTraceKeepsTheFramesPlayedWhenTheGameIsKilled) {
+    // Killed outright once the trace shows the scene loaded: the game gets no chance to write at the end.
+    const fs::path trace = dir_ / "trace.jsonl";
+    const fs::path killer = dir_ / "kill.sh";
+    std::ofstream(killer) << game("--scene Proving_Ground --trace '" + trace.string() + "'", "wait 600\n") << " &\n"
+                          << "game=$!\n"
+                          << "for i in $(seq 1200); do\n"
+                          << "  grep -q '\"state\":\"loaded\"' '" << trace.string() << "' && break\n"
+                          << "  kill -0 $game || exit 1\n"
+                          << "  sleep 0.1\n"
+                          << "done\n"
+                          << "kill -KILL $game\n"
+                          << "wait $game\n";
+    run(environment() + "timeout 600 " + screen + "sh '" + killer.string() + "'");
+
+    const std::string written = slurp(trace);
+    EXPECT_NE(written.find(R"("ev":"scene","name":"Proving_Ground","state":"loaded")"), std::string::npos) << written;
+    EXPECT_TRUE(written.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":)")) << written;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with('}')) << "a cut line: " << line;
+    EXPECT_TRUE(written.ends_with('\n'));
 }
 
 }  // namespace
