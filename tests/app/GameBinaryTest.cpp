@@ -117,10 +117,12 @@ TEST_F(GameBinary, AutopilotNeedsASceneWithABot) {
 }
 
 TEST_F(GameBinary, PrefsReadWhatTheGameStoredAndTheGameReadsWhatPrefsSet) {
-    const RunResult played = run("--headless " + data_dir() + " --set Current_Balance=-200 --set Audio_Vol=0.25 --script '" +
+    const RunResult played = run("--headless " + data_dir() + " --set Current_Balance=-200 --set Audio_Vol=1.0 --script '" +
                            write("q.txt", "frames 1\n").string() + "'");
     ASSERT_EQ(played.exit_code, 0) << played.err;
-    EXPECT_EQ(run("prefs " + data_dir() + " list").out, "Audio_Vol 0.25\nCurrent_Balance -200\n");
+    EXPECT_EQ(run("prefs " + data_dir() + " list").out, "Audio_Vol 1.0\nCurrent_Balance -200\n");
+    // The folder may come before `prefs` too, as it does for a play.
+    EXPECT_EQ(run(data_dir() + " prefs list").out, "Audio_Vol 1.0\nCurrent_Balance -200\n");
     EXPECT_EQ(run("prefs " + data_dir() + " set MNum 3").exit_code, 0);
     EXPECT_EQ(run("prefs " + data_dir() + " get MNum").out, "3\n");
     EXPECT_EQ(run("prefs " + data_dir() + " get Never_Written").out, "0\n");
