@@ -108,12 +108,26 @@ TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
     }
 }
 
-TEST_F(GameBinary, AutopilotNeedsASceneWithABot) {
-    const fs::path script = write("auto.txt", "autopilot on\nwait 1\n");
-    const RunResult menu = run("--headless " + data_dir() + " --script '" + script.string() + "'");
-    EXPECT_EQ(menu.exit_code, 1);
-    EXPECT_NE(menu.err.find("auto.txt:2: scene MainMenu_ZR has no autopilot"), std::string::npos) << menu.err;
-    EXPECT_EQ(run("--headless " + data_dir() + " --scene Proving_Ground --script '" + script.string() + "'").exit_code, 0);
+TEST_F(GameBinary, AutopilotNeedsASceneWithABotAndTheFaultNamesItsLine) {
+    struct Case {
+        std::string script;
+        std::string scene;
+        int exit_code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"# the menu\nautopilot on\nwait 1\n", "MainMenu_ZR", 1, "auto.txt:2: scene MainMenu_ZR has no autopilot"},
+        {"frames 3\nautopilot on\n", "MainMenu_ZR", 1, "auto.txt:2: scene MainMenu_ZR has no autopilot"},
+        {"autopilot on\n", "MainMenu_ZR", 1, "auto.txt:1: scene MainMenu_ZR has no autopilot"},
+        {"autopilot on\nwait 1\n", "Proving_Ground", 0, ""},
+        {"autopilot on\n", "Proving_Ground", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = write("auto.txt", c.script);
+        const RunResult result = run("--headless " + data_dir() + " --scene " + c.scene + " --script '" + script.string() + "'");
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.script << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << result.err;
+    }
 }
 
 TEST_F(GameBinary, PrefsReadWhatTheGameStoredAndTheGameReadsWhatPrefsSet) {
