@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "platform/trace/QuoteInput.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace bw {
@@ -36,44 +39,118 @@ std::optional<StoreValue> parse_store_value(const std::string& text) {
 
 namespace {
 
+constexpr const char* prefs_usage = "prefs: usage: busway [--data-dir DIR] prefs [--data-dir DIR] list | get KEY | set KEY VALUE";
+
 std::pair<std::string, StoreValue> parse_preset(const std::string& text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0) {
-        throw std::invalid_argument("--set " + text + ": expected KEY=VALUE");
+        throw std::invalid_argument("--set " + quote_input(text) + ": expected KEY=VALUE");
     }
     std::string key = text.substr(0, equals);
     std::optional<StoreValue> value = parse_store_value(text.substr(equals + 1));
     if (!value) {
-        throw std::invalid_argument("--set " + text + ": the value must be an integer, or a number with '.' for a float");
+        throw std::invalid_argument("--set " + quote_input(text) +
+                                    ": the value must be an integer, or a number with '.' for a float");
     }
     return {std::move(key), *value};
 }
 
-void add_play_options(CLI::App& app, PlayOptions& play, std::vector<std::string>& presets, std::string& platform,
-                      std::string& data_dir) {
+// Read by hand rather than by CLI11, which wraps a negative or too large seed round silently.
+template <class Whole>
+Whole parse_whole(const std::string& option, const std::string& text, Whole lo, Whole hi, const std::string& why = {}) {
+    Whole value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < lo || value > hi) {
+        throw std::invalid_argument(option + " " + quote_input(text) + ": must be a whole number from " +
+                                    std::to_string(lo) + " to " + std::to_string(hi) + why);
+    }
+    return value;
+}
+
+struct RawOptions {
+    std::vector<std::string> presets;
+    std::string platform = "desktop";
+    std::string data_dir;
+    std::string fps;
+    std::string seed;
+};
+
+void add_play_options(CLI::App& app, PlayOptions& play, RawOptions& raw) {
     app.add_flag("--headless", play.headless, "Run with no window or sound, on a virtual clock");
-    app.add_option("--data-dir", data_dir, "Where the saved progress store lives");
-    app.add_option("--set", presets, "Store KEY=VALUE before the first scene (a value with '.' is a float)");
+    app.add_option("--data-dir", raw.data_dir, "Where the saved progress store lives (also before prefs)");
+    app.add_option("--set", raw.presets, "Store KEY=VALUE before the first scene (a value with '.' is a float)");
     app.add_option("--scene", play.first_scene, "First scene instead of MainMenu_ZR");
     app.add_option("--script", play.script, "Commands to run, one a line; the run ends after the last one");
     app.add_option("--trace", play.trace, "Write JSON Lines of what happens to FILE, or - for standard output");
-    app.add_option("--fps", play.fps, "Frames per second: the virtual clock headless, a cap in a window")->check(CLI::Range(1, 1000));
-    app.add_option("--seed", play.seed, "Seed of the random generator");
+    app.add_option("--fps", raw.fps, "Frames per second (" + std::to_string(min_fps) + " to " + std::to_string(max_fps) +
+                                          "): the virtual clock headless, a cap in a window");
+    app.add_option("--seed", raw.seed, "Seed of the random generator (default: 0 headless, the clock in a window)");
     app.add_option("--frame-stats", play.frame_stats, "In a window: write frame times and draw calls to FILE at the end");
-    app.add_option("--platform", platform, "Running platform")->check(CLI::IsMember({"desktop", "android"}));
+    app.add_option("--platform", raw.platform, "Running platform: desktop or android");
+}
+
+// An empty folder name would silently mean the default folder, the player's own store.
+std::filesystem::path data_dir_from(const std::string& text) {
+    if (text.empty()) throw std::invalid_argument("--data-dir \"\": needs a folder name");
+    return text;
+}
+
+PrefsOptions prefs_options(const CLI::App& app, const CLI::App& prefs_command, const RawOptions& raw,
+                           const std::string& prefs_data_dir, const std::vector<std::string>& words) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 0 && option->get_name() != "--data-dir") {
+            throw std::invalid_argument("prefs takes only --data-dir, not " + option->get_name());
+        }
+    }
+    const bool before = app.count("--data-dir") > 0;
+    const bool after = prefs_command.count("--data-dir") > 0;
+    if (before && after) throw std::invalid_argument("prefs: give --data-dir once, before or after prefs");
+    PrefsOptions prefs;
+    prefs.data_dir = before ? data_dir_from(raw.data_dir) : after ? data_dir_from(prefs_data_dir) : default_data_dir();
+    prefs.action = words[0];
+    const std::size_t expected = prefs.action == "list" ? 1 : prefs.action == "get" ? 2 : prefs.action == "set" ? 3 : 0;
+    if (expected == 0) throw std::invalid_argument("prefs: unknown action " + quote_input(prefs.action) + " (list, get, set)");
+    if (words.size() != expected) throw std::invalid_argument(prefs_usage);
+    if (expected >= 2) prefs.key = words[1];
+    if (expected == 3) {
+        prefs.value = parse_store_value(words[2]);
+        if (!prefs.value) {
+            throw std::invalid_argument("prefs set " + quote_input(prefs.key) + ": " + quote_input(words[2]) +
+                                        " must be an integer, or a number with '.' for a float");
+        }
+    }
+    return prefs;
+}
+
+PlayOptions play_options(const CLI::App& app, PlayOptions play, const RawOptions& raw) {
+    if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
+    play.data_dir = app.count("--data-dir") > 0 ? data_dir_from(raw.data_dir) : default_data_dir();
+    for (const std::string& preset : raw.presets) play.preset_keys.push_back(parse_preset(preset));
+    if (app.count("--fps") > 0) {
+        play.fps = parse_whole("--fps", raw.fps, min_fps, max_fps,
+                               " (at fewer frames a second, game time would fall behind the clock)");
+    }
+    if (app.count("--seed") > 0) {
+        play.seed = parse_whole("--seed", raw.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+    }
+    if (raw.platform != "desktop" && raw.platform != "android") {
+        throw std::invalid_argument("--platform " + quote_input(raw.platform) + ": must be desktop or android");
+    }
+    play.platform = raw.platform == "android" ? RunningPlatform::android : RunningPlatform::desktop;
+    return play;
 }
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CLI::App app{"Busway, a bus-driving game", "busway"};
+    // Unknown words are refused below, quoted: CLI11 would echo them raw.
+    app.allow_extras();
     PlayOptions play;
-    std::vector<std::string> presets;
-    std::string platform = "desktop";
-    std::string data_dir;
-    add_play_options(app, play, presets, platform, data_dir);
+    RawOptions raw;
+    add_play_options(app, play, raw);
 
-    PrefsOptions prefs;
     std::string prefs_data_dir;
     std::vector<std::string> prefs_words;
     CLI::App* prefs_command = app.add_subcommand("prefs", "Read and write the saved progress store");
@@ -87,31 +164,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         throw std::invalid_argument(error.what());
     }
-
-    if (prefs_command->parsed()) {
-        prefs.data_dir = prefs_data_dir.empty() ? default_data_dir() : std::filesystem::path(prefs_data_dir);
-        prefs.action = prefs_words[0];
-        const std::size_t expected = prefs.action == "list" ? 1 : prefs.action == "get" ? 2 : prefs.action == "set" ? 3 : 0;
-        if (expected == 0) throw std::invalid_argument("prefs: unknown action \"" + prefs.action + "\" (list, get, set)");
-        if (prefs_words.size() != expected) {
-            throw std::invalid_argument("prefs: usage: busway prefs [--data-dir DIR] list | get KEY | set KEY VALUE");
-        }
-        if (expected >= 2) prefs.key = prefs_words[1];
-        if (expected == 3) {
-            prefs.value = parse_store_value(prefs_words[2]);
-            if (!prefs.value) {
-                throw std::invalid_argument("prefs set " + prefs.key + ": \"" + prefs_words[2] +
-                                            "\" must be an integer, or a number with '.' for a float");
-            }
-        }
-        return CommandLine{prefs, std::nullopt};
+    if (const std::vector<std::string> extras = app.remaining(true); !extras.empty()) {
+        throw std::invalid_argument("unknown argument " + quote_input(extras.front()) + " (see --help)");
     }
-
-    if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
-    play.data_dir = data_dir.empty() ? default_data_dir() : std::filesystem::path(data_dir);
-    for (const std::string& preset : presets) play.preset_keys.push_back(parse_preset(preset));
-    play.platform = platform == "android" ? RunningPlatform::android : RunningPlatform::desktop;
-    return CommandLine{play, std::nullopt};
+    if (prefs_command->parsed()) {
+        return CommandLine{prefs_options(app, *prefs_command, raw, prefs_data_dir, prefs_words), std::nullopt};
+    }
+    return CommandLine{play_options(app, std::move(play), raw), std::nullopt};
 }
 
 }  // namespace bw

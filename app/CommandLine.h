@@ -2,6 +2,7 @@
 
 #include "platform/services/Services.h"
 #include "platform/store/Store.h"
+#include "platform/time/Clock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +27,8 @@ struct PlayOptions {
     int fps = 60;
     /// In a window: where to write the run's frame times and draw calls at the end.
     std::optional<std::filesystem::path> frame_stats;
-    std::uint64_t seed = 0;
+    /// The random generator's seed; when not given, 0 headless and the clock in a window.
+    std::optional<std::uint64_t> seed;
     RunningPlatform platform = RunningPlatform::desktop;
 };
 
@@ -50,6 +52,16 @@ std::filesystem::path default_data_dir();
 /// Parses a value as the store keeps it: with a '.', a float; otherwise an integer. Nullopt when it
 /// is neither, or out of range.
 std::optional<StoreValue> parse_store_value(const std::string& text);
+
+/// The fewest frames a second (--fps): a frame takes at most Clock::max_delta_time of frame time, so
+/// at a slower rate game time would fall behind the clock.
+constexpr int min_fps = [] {
+    int fps = 1;
+    while (1.0 / fps > Clock::max_delta_time) ++fps;
+    return fps;
+}();
+/// The most frames a second (--fps).
+constexpr int max_fps = 1000;
 
 /// Parses the arguments; a bad command line throws std::invalid_argument with a message naming
 /// the problem.

@@ -4,7 +4,9 @@
 #include "platform/services/SqliteAnalyticsSink.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
+#include "platform/trace/QuoteInput.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -20,7 +22,7 @@ void open_trace(Engine& engine, const std::optional<std::string>& target) {
         return;
     }
     auto file = std::make_unique<std::ofstream>(*target, std::ios::trunc);
-    if (!*file) throw std::runtime_error("cannot write the trace file " + *target);
+    if (!*file) throw std::runtime_error("cannot write the trace file " + quote_input(*target));
     engine.trace().open(std::move(file));
 }
 
@@ -62,15 +64,22 @@ void open_analytics(Engine& engine, const std::filesystem::path& data_dir, std::
 void prepare_engine(Engine& engine, const PlayOptions& options,
                     const std::function<void(SceneCatalog&)>& register_scenes, std::ostream& errors) {
     open_trace(engine, options.trace);
+    const std::uint64_t seed = run_seed(options);
+    engine.random().seed(seed);
+    engine.trace().emit("seed", {{"value", seed}});
     std::error_code ec;
     std::filesystem::create_directories(options.data_dir, ec);
-    if (ec) throw std::runtime_error("cannot create the data folder " + options.data_dir.string() + ": " + ec.message());
+    if (ec) {
+        throw std::runtime_error("cannot create the data folder " + quote_input(options.data_dir.string()) + ": " +
+                                 ec.message());
+    }
     open_store(engine, options.data_dir, errors);
     load_settings(engine, errors);
     open_analytics(engine, options.data_dir, errors);
     register_scenes(engine.scenes());
     if (engine.scenes().find(options.first_scene) == nullptr) {
-        throw std::invalid_argument("no scene named \"" + options.first_scene + "\" (scenes: " + engine.scenes().names() + ")");
+        throw std::invalid_argument("no scene named " + quote_input(options.first_scene) + " (scenes: " +
+                                    engine.scenes().names() + ")");
     }
     for (const auto& [key, value] : options.preset_keys) {
         if (const int* whole = std::get_if<int>(&value)) engine.store().set_int(key, *whole);
@@ -79,14 +88,32 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
     engine.load_scene(options.first_scene);
 }
 
-bool finish_engine(Engine& engine, std::ostream& errors) {
+std::uint64_t run_seed(const PlayOptions& options) {
+    if (options.seed) return *options.seed;
+    if (options.headless) return 0;
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+bool end_frame(Engine& engine) { return engine.trace().flush(); }
+
+int finish_engine(Engine& engine, const PlayOptions& options, int code, std::ostream& errors) {
     Store& store = engine.store();
     store.flush();
-    const std::optional<std::string>& error = store.write_error();
-    if (error) tell_player(engine, errors, *error + "; the progress not yet saved is lost");
+    if (const std::optional<std::string>& error = store.write_error()) {
+        tell_player(engine, errors, *error + "; the progress not yet saved is lost");
+        code = 1;
+    }
     engine.services().flush();
-    engine.trace().flush();
-    return !error;
+    if (!engine.trace().flush()) {
+        errors << "busway: cannot write the trace " << quote_input(options.trace.value_or("-")) << ": "
+               << *engine.trace().write_error() << '\n';
+        code = 1;
+    }
+    if (const std::size_t logged = engine.trace().errors_logged(); logged > 0) {
+        errors << "busway: " << logged << (logged == 1 ? " error was" : " errors were") << " logged during the run\n";
+        code = 1;
+    }
+    return code;
 }
 
 }  // namespace bw

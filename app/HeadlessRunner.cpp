@@ -20,7 +20,7 @@ HeadlessRunner::HeadlessRunner(const PlayOptions& options, const std::function<v
     script_ = std::make_unique<ScriptPlayer>(std::move(commands),
                                              options_.script ? options_.script->string() : std::string("script"),
                                              options_.fps, ScriptPlayer::WaitClock::frames_at_fps, nullptr);
-    engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, true, options_.platform});
+    engine_ = std::make_unique<Engine>(EngineOptions{.headless = true, .platform = options_.platform});
     prepare_engine(*engine_, options_, register_scenes, errors_);
 }
 
@@ -33,14 +33,14 @@ int HeadlessRunner::run() {
         if (step == ScriptPlayer::Step::finished) break;
         if (step == ScriptPlayer::Step::failed) {
             errors_ << "busway: " << script_->failure() << '\n';
-            finish_engine(*engine_, errors_);
-            return 1;
+            return finish_engine(*engine_, options_, 1, errors_);
         }
         engine_->input() = script_->input().value_or(DriveInput{});
         engine_->frame(frame_seconds);
         script_->after_frame(frame_seconds);
+        if (!end_frame(*engine_)) break;
     }
-    return finish_engine(*engine_, errors_) ? 0 : 1;
+    return finish_engine(*engine_, options_, 0, errors_);
 }
 
 }  // namespace bw

@@ -23,7 +23,8 @@ public:
     ~HeadlessRunner();
 
     /// Runs every script command (10 s of play without a script); 0 on success, 1 when a command
-    /// failed or the saved progress could not be written at the end (the message went to `errors`).
+    /// failed, the saved progress or the trace could not be written or an error was logged (the
+    /// message went to `errors`).
     int run();
     Engine& engine() { return *engine_; }
 

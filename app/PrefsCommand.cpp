@@ -2,15 +2,32 @@
 
 #include "platform/store/Store.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace bw {
 
 namespace {
-void print_value(std::ostream& out, const StoreValue& value) {
-    std::visit([&out](auto v) { out << v; }, value);
+
+// The shortest digits that read back as the same float, never with an exponent, and always with a
+// '.', so that a printed value pasted into `set` stays a float.
+std::string float_text(float value) {
+    std::array<char, 64> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed).ptr;
+    std::string text(digits.data(), end);
+    if (std::isfinite(value) && text.find('.') == std::string::npos) text += ".0";
+    return text;
 }
+
+void print_value(std::ostream& out, const StoreValue& value) {
+    if (const int* whole = std::get_if<int>(&value)) out << *whole;
+    else out << float_text(std::get<float>(value));
+}
+
 }  // namespace
 
 int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostream& errors) {

@@ -1,5 +1,7 @@
 #include "app/RunScript.h"
 
+#include "platform/trace/QuoteInput.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -39,7 +41,7 @@ public:
         if (verb == "autopilot") return make(ScriptCommand::Autopilot{on_off()}, 2);
         if (verb == "screenshot") return make(ScriptCommand::Screenshot{argument(1, "a file name")}, 2);
         if (verb == "quit") return make(ScriptCommand::Quit{}, 1);
-        fail("unknown command \"" + verb + "\" (wait, frames, press, drive, autopilot, screenshot, quit)");
+        fail("unknown command " + quote_input(verb) + " (wait, frames, press, drive, autopilot, screenshot, quit)");
     }
 
 private:
@@ -49,12 +51,12 @@ private:
 
     template <class Action>
     ScriptCommand make(Action action, std::size_t max_words) const {
-        if (words_.size() > max_words) fail("too many words after \"" + words_[0] + "\"");
+        if (words_.size() > max_words) fail("too many words after " + quote_input(words_[0]));
         return ScriptCommand{line_, std::move(action)};
     }
 
     const std::string& argument(std::size_t index, const std::string& what) const {
-        if (index >= words_.size()) fail("\"" + words_[0] + "\" needs " + what);
+        if (index >= words_.size()) fail(quote_input(words_[0]) + " needs " + what);
         return words_[index];
     }
 
@@ -64,14 +66,14 @@ private:
         if (!value || *value < lo || *value > hi) {
             std::ostringstream range;
             range << lo << ".." << hi;
-            fail("\"" + word + "\" is not " + what + " in " + range.str());
+            fail(quote_input(word) + " is not " + what + " in " + range.str());
         }
         return *value;
     }
 
     long whole_in(std::size_t index, long lo, long hi, const std::string& what) const {
         const double value = number_in(index, static_cast<double>(lo), static_cast<double>(hi), what);
-        if (value != std::floor(value)) fail("\"" + words_[index] + "\" is not a whole number");
+        if (value != std::floor(value)) fail(quote_input(words_[index]) + " is not a whole number");
         return static_cast<long>(value);
     }
 
@@ -79,7 +81,7 @@ private:
         const std::string& word = argument(1, "on or off");
         if (word == "on") return true;
         if (word == "off") return false;
-        fail("\"" + word + "\" is not on or off");
+        fail(quote_input(word) + " is not on or off");
     }
 
     ScriptCommand::Press press() const {
@@ -88,19 +90,19 @@ private:
         const std::size_t open = target.find('(');
         ScriptCommand::Press press;
         if (dot == std::string::npos || dot == 0 || dot + 1 >= target.size() || (open != std::string::npos && open < dot)) {
-            fail("\"" + target + "\" is not Class.Handler or Class.Handler(ARG)");
+            fail(quote_input(target) + " is not Class.Handler or Class.Handler(ARG)");
         }
         press.class_name = target.substr(0, dot);
         press.handler = target.substr(dot + 1, open == std::string::npos ? std::string::npos : open - dot - 1);
         if (open != std::string::npos) {
-            if (target.back() != ')' || open + 2 > target.size() - 1) fail("\"" + target + "\" has a broken (ARG)");
+            if (target.back() != ')' || open + 2 > target.size() - 1) fail(quote_input(target) + " has a broken (ARG)");
             const std::string arg = target.substr(open + 1, target.size() - open - 2);
             int value = 0;
             auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
-            if (ec != std::errc() || ptr != arg.data() + arg.size()) fail("\"" + arg + "\" is not an integer argument");
+            if (ec != std::errc() || ptr != arg.data() + arg.size()) fail(quote_input(arg) + " is not an integer argument");
             press.argument = value;
         }
-        if (press.handler.empty()) fail("\"" + target + "\" names no handler");
+        if (press.handler.empty()) fail(quote_input(target) + " names no handler");
         return press;
     }
 
@@ -132,6 +134,9 @@ std::vector<ScriptCommand> parse_run_script(const std::string& text, const std::
 }
 
 std::vector<ScriptCommand> load_run_script(const std::filesystem::path& file) {
+    // A folder opens as a file here, and would read as an empty script that passes.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw std::invalid_argument(file.string() + ": is a folder, not a script");
     std::ifstream in(file);
     if (!in) throw std::invalid_argument(file.string() + ": cannot read the script");
     std::stringstream text;

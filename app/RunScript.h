@@ -41,7 +41,7 @@ struct ScriptCommand {
 /// Parses a run script: one command a line, blank lines and lines starting with '#' ignored.
 /// Throws std::invalid_argument with "FILE:LINE: problem" for the first bad line.
 std::vector<ScriptCommand> parse_run_script(const std::string& text, const std::string& file_name);
-/// Reads and parses a script file; a missing file is an std::invalid_argument too.
+/// Reads and parses a script file; a missing file or a folder is an std::invalid_argument too.
 std::vector<ScriptCommand> load_run_script(const std::filesystem::path& file);
 
 }  // namespace bw

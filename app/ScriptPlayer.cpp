@@ -32,7 +32,13 @@ ScriptPlayer::Step ScriptPlayer::before_frame(Engine& engine) {
             update_input(engine);
             return problem_.empty() ? Step::frame : Step::failed;
         }
-        if (next_ == commands_.size()) return Step::finished;
+        if (next_ == commands_.size()) {
+            // `autopilot on` as the last line is still checked, against the level once it has loaded.
+            if (!autopilot_ || ready_bot(engine)) return Step::finished;
+            if (!problem_.empty()) return Step::failed;
+            input_ = DriveInput{};
+            return Step::frame;
+        }
         const ScriptCommand& command = commands_[next_++];
         line_ = command.line;
         execute(engine, command);
@@ -70,9 +76,11 @@ bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
                 input_ = held_input_;
             } else if constexpr (std::is_same_v<Action, ScriptCommand::Autopilot>) {
                 autopilot_ = action.on;
+                autopilot_line_ = command.line;
                 bot_.reset();
                 bot_scene_ = nullptr;
                 input_ = held_input_;
+                if (autopilot_) ready_bot(engine);
             } else if constexpr (std::is_same_v<Action, ScriptCommand::Screenshot>) {
                 if (screenshots_ == nullptr) {
                     problem_ = "screenshot needs a window; run without --headless";
@@ -88,21 +96,23 @@ bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
 }
 
 void ScriptPlayer::update_input(Engine& engine) {
-    if (!autopilot_) return;
-    const SceneEntry* scene = engine.active_scene();
-    if (scene == nullptr) {
-        input_ = DriveInput{};
-        return;
-    }
+    if (autopilot_) input_ = ready_bot(engine) ? bot_->drive(engine) : DriveInput{};
+}
+
+bool ScriptPlayer::ready_bot(Engine& engine) {
+    // While a scene loads there is no level to drive yet; the bot waits for the one that comes.
+    const SceneEntry* scene = engine.loading() ? nullptr : engine.active_scene();
+    if (scene == nullptr) return false;
     if (bot_scene_ != scene) {
         if (!scene->make_bot) {
+            line_ = autopilot_line_;
             problem_ = "scene " + scene->name + " has no autopilot";
-            return;
+            return false;
         }
         bot_ = scene->make_bot(engine);
         bot_scene_ = scene;
     }
-    input_ = bot_->drive(engine);
+    return true;
 }
 
 }  // namespace bw

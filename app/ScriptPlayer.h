@@ -57,6 +57,9 @@ private:
     bool execute(Engine& engine, const ScriptCommand& command);
     bool holding() const { return frames_left_ > 0 || seconds_left_ > 0.0; }
     void update_input(Engine& engine);
+    /// Makes the bot of the loaded level under `autopilot on`; false while a scene loads, and when the
+    /// scene has no autopilot (a failure of the `autopilot on` line).
+    bool ready_bot(Engine& engine);
 
     std::vector<ScriptCommand> commands_;
     std::string source_;
@@ -70,6 +73,7 @@ private:
     std::optional<DriveInput> input_;
     DriveInput held_input_;
     bool autopilot_ = false;
+    int autopilot_line_ = 0;
     std::unique_ptr<Bot> bot_;
     const SceneEntry* bot_scene_ = nullptr;
     std::string problem_;

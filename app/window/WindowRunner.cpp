@@ -46,7 +46,7 @@ WindowRunner::WindowRunner(const PlayOptions& options, const std::function<void(
         script_ = std::make_unique<ScriptPlayer>(load_run_script(*options_.script), options_.script->string(),
                                                  options_.fps, ScriptPlayer::WaitClock::real_time, this);
     }
-    engine_ = std::make_unique<Engine>(EngineOptions{options_.seed, false, options_.platform});
+    engine_ = std::make_unique<Engine>(EngineOptions{.headless = false, .platform = options_.platform});
     prepare_engine(*engine_, options_, register_scenes, errors_);
     sdl_ = std::make_unique<SdlSystem>();
     window_ = std::make_unique<GameWindow>("Busway", first_size);
@@ -82,7 +82,7 @@ int WindowRunner::run() {
         engine_->frame(frame_seconds);
         store_banner_.follow(engine_->store(), frame_seconds);
         if (script_) script_->after_frame(frame_seconds);
-        if (engine_->services().quit_requested()) break;
+        if (!end_frame(*engine_) || engine_->services().quit_requested()) break;
         audio_->update(*engine_);
         const RenderStats render = draw(frame_seconds);
         window_->swap();
@@ -95,13 +95,13 @@ int WindowRunner::run() {
 }
 
 int WindowRunner::finish(int code) {
-    const bool saved = finish_engine(*engine_, errors_);
+    code = finish_engine(*engine_, options_, code, errors_);
     if (options_.frame_stats) {
         if (const std::string problem = stats_.write_summary(*options_.frame_stats); !problem.empty()) {
             errors_ << "busway: " << problem << '\n';
         }
     }
-    return saved ? code : 1;
+    return code;
 }
 
 void WindowRunner::handle(const SDL_Event& event) {

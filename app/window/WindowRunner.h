@@ -48,8 +48,8 @@ public:
     ~WindowRunner() override;
 
     /// Plays until the window is closed, the game quits or the script ends; 0, or 1 when a script
-    /// command failed or the saved progress could not be written at the end (the message went to
-    /// `errors`).
+    /// command failed, the saved progress or the trace could not be written or an error was logged
+    /// (the message went to `errors`).
     int run();
 
     std::string save_screenshot(const std::filesystem::path& file) override;

@@ -1,17 +1,18 @@
 #include "platform/services/Services.h"
 
 #include "platform/services/AnalyticsSink.h"
+#include "platform/trace/QuoteInput.h"
 #include "platform/trace/Trace.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iostream>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -50,6 +51,21 @@ bool has_host(std::string_view rest) {
     return !host.empty() && host != "[]";
 }
 
+// The browser may outlive the game: it gets none of the game's files (the store, the trace, the
+// window's sockets), and reads and writes nothing of its own through the game's input and output,
+// where a trace may be going. Its error output stays the console's.
+int spawn_detached(pid_t& pid, const std::string& program, char* const argv[]) {
+    posix_spawn_file_actions_t actions;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error != 0) return error;
+    error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (error == 0) error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
+
 bool openable(std::string_view url) {
     if (!printable_ascii(url)) return false;
     const std::string_view rest = after_scheme(url);
@@ -72,9 +88,7 @@ void Services::open_url(std::string_view url) {
 }
 
 void Services::refuse(std::string_view url) {
-    // Quoted as JSON, so control characters in a bad address cannot garble the console.
-    const std::string quoted = nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    report_error("refused to open " + quoted +
+    report_error("refused to open " + quote_input(url) +
                  ": not an http:// or https:// address with a host, free of spaces and control characters");
 }
 
@@ -88,7 +102,7 @@ void Services::spawn_opener(std::string_view url) {
     std::string address(url);
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    const int error = spawn_detached(pid, program, argv);
     if (error != 0) {
         report_error("cannot start " + program + " to open a web page: " + std::strerror(error));
         return;

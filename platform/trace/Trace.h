@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,18 +34,29 @@ public:
     void set_scene(std::string scene) { scene_ = std::move(scene); }
 
     void emit(std::string_view ev, const Fields& fields = Fields::object());
-    void flush();
+    /// Hands the lines so far to the file (or standard output); false once the trace cannot be written.
+    bool flush();
+
+    /// Why the trace could not be written (the system's reason), once a write failed; later lines
+    /// are dropped.
+    const std::optional<std::string>& write_error() const { return write_error_; }
+    /// `log` lines whose text starts with "error: ", written or not.
+    std::size_t errors_logged() const { return errors_logged_; }
 
     /// Also hands every line to `listener` (tests read the trace this way).
     void set_listener(std::function<void(const Fields&)> listener) { listener_ = std::move(listener); }
 
 private:
+    void check_stream();
+
     std::ostream* out_ = nullptr;
     std::unique_ptr<std::ostream> owned_;
     std::function<void(const Fields&)> listener_;
     double real_seconds_ = 0.0;
     std::uint64_t frame_ = 0;
     std::string scene_;
+    std::optional<std::string> write_error_;
+    std::size_t errors_logged_ = 0;
 };
 
 }  // namespace bw

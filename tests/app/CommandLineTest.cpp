@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace bw {
@@ -38,6 +39,24 @@ TEST(CommandLine, DefaultsStartTheMenuAtSixtyFrames) {
     EXPECT_EQ(play.first_scene, "MainMenu_ZR");
     EXPECT_EQ(play.fps, 60);
     EXPECT_FALSE(play.trace);
+    EXPECT_FALSE(play.seed) << "left to the runner: 0 headless, the clock in a window";
+}
+
+TEST(CommandLine, SeedAndFrameRateTakeTheirWholeRange) {
+    struct Case {
+        std::vector<const char*> args;
+        std::uint64_t seed;
+        int fps;
+    };
+    const Case cases[] = {
+        {{"--seed", "0", "--fps", "4"}, 0, 4},
+        {{"--seed", "18446744073709551615", "--fps", "1000"}, 18446744073709551615u, 1000},
+    };
+    for (const Case& c : cases) {
+        const auto play = std::get<PlayOptions>(parse(c.args).command);
+        EXPECT_EQ(play.seed, c.seed);
+        EXPECT_EQ(play.fps, c.fps);
+    }
 }
 
 TEST(CommandLine, PrefsActions) {
@@ -47,6 +66,12 @@ TEST(CommandLine, PrefsActions) {
     EXPECT_EQ(std::get<int>(*set.value), 2);
     const auto get = std::get<PrefsOptions>(parse({"prefs", "get", "Audio_Vol"}).command);
     EXPECT_EQ(get.key, "Audio_Vol");
+    EXPECT_EQ(get.data_dir, default_data_dir());
+}
+
+TEST(CommandLine, PrefsTakeTheDataFolderOnEitherSide) {
+    EXPECT_EQ(std::get<PrefsOptions>(parse({"--data-dir", "/tmp/d", "prefs", "list"}).command).data_dir, "/tmp/d");
+    EXPECT_EQ(std::get<PrefsOptions>(parse({"prefs", "--data-dir", "/tmp/d", "list"}).command).data_dir, "/tmp/d");
 }
 
 TEST(CommandLine, BadLinesAreNamed) {
@@ -59,8 +84,18 @@ TEST(CommandLine, BadLinesAreNamed) {
         {{"--set", "Level_Num=seven"}, "must be an integer"},
         {{"--set", "Audio_Vol=0.5.1"}, "must be an integer"},
         {{"--fps", "0"}, "--fps"},
+        {{"--fps", "3"}, "--fps \"3\": must be a whole number from 4 to 1000"},
+        {{"--fps", "1001"}, "--fps \"1001\": must be a whole number from 4 to 1000"},
+        {{"--seed", "-1"}, "--seed \"-1\": must be a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\": must be a whole number"},
+        {{"--seed", "5x"}, "--seed \"5x\""},
+        {{"--data-dir", ""}, "--data-dir \"\": needs a folder name"},
+        {{"prefs", "--data-dir", "", "list"}, "--data-dir \"\": needs a folder name"},
+        {{"--data-dir", "/a", "prefs", "--data-dir", "/b", "list"}, "give --data-dir once"},
+        {{"--set", "Level_Num=1", "prefs", "list"}, "prefs takes only --data-dir, not --set"},
         {{"--platform", "ios"}, "--platform"},
         {{"--bogus"}, "--bogus"},
+        {{"--bo\x1b[2Jgus"}, "unknown argument \"--bo\\u001b[2Jgus\""},
         {{"--headless", "--frame-stats", "f.json"}, "--frame-stats needs a window"},
         {{"prefs", "drop", "x"}, "unknown action \"drop\""},
         {{"prefs", "set", "x"}, "usage"},

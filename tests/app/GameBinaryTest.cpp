@@ -5,6 +5,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,7 @@ TEST_F(GameBinary, ATestSceneRunsTheSameTwiceAndPressesItsButtons) {
     const RunResult first = run(args);
     ASSERT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(first.out, run(args).out);
+    EXPECT_TRUE(first.out.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":5})" "\n")) << first.out;
     EXPECT_NE(first.out.find(R"("ev":"scene","name":"Proving_Ground","state":"loaded")"), std::string::npos);
     EXPECT_NE(first.out.find(R"("ev":"log","text":"ping")"), std::string::npos);
     EXPECT_NE(first.out.find(R"("ev":"active","path":"LampPost/Lamp","on":false,"fields":["Beacon.lamp"])"),
@@ -104,6 +107,8 @@ TEST_F(GameBinary, AStoreThatStopsTakingWritesIsToldOnceAndTheRunEndsWithItsErro
 TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
     const fs::path press = write("press.txt", "frames 1\n\npress Beacon.OnMissing\n");
     const fs::path bad = write("bad.txt", "wait 1\nfly away\n");
+    // A title-setting escape and a megabyte-long word: neither reaches the console as it is.
+    const fs::path garbled = write("garbled.txt", "wait \x1b]0;owned\x07" + std::string(1 << 20, '9') + "\n");
     struct Case {
         std::string args;
         int exit_code;
@@ -115,28 +120,54 @@ TEST_F(GameBinary, ScriptAndCommandLineFaultsAreNamedWithANonZeroExit) {
         {"--headless --script '" + bad.string() + "'", 2, "bad.txt:2: unknown command \"fly\""},
         {"--headless --scene Moon", 2, "no scene named \"Moon\""},
         {"--headless --script '" + (dir_ / "absent.txt").string() + "'", 2, "cannot read the script"},
+        {"--headless --script '" + dir_.string() + "'", 2, "is a folder, not a script"},
         {"--headless --set Level_Num", 2, "expected KEY=VALUE"},
+        {"--headless --seed -1", 2, "--seed \"-1\": must be a whole number from 0 to 18446744073709551615"},
+        {"--headless --fps 3", 2, "--fps \"3\": must be a whole number from 4 to 1000"},
+        {"--headless --scene Proving_Ground --trace /dev/full", 1,
+         "cannot write the trace \"/dev/full\": No space left on device"},
+        {"--headless --script '" + garbled.string() + "'", 2,
+         "garbled.txt:1: \"\\u001b]0;owned\\u000799999"},
     };
     for (const Case& c : cases) {
         const RunResult result = run(c.args + " " + data_dir());
         EXPECT_EQ(result.exit_code, c.exit_code) << c.args << "\n" << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.args << "\n" << result.err;
+        EXPECT_LT(result.err.size(), 1000u) << c.args;
+        EXPECT_FALSE(std::ranges::any_of(result.err, [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }))
+            << c.args;
     }
 }
 
-TEST_F(GameBinary, AutopilotNeedsASceneWithABot) {
-    const fs::path script = write("auto.txt", "autopilot on\nwait 1\n");
-    const RunResult menu = run("--headless " + data_dir() + " --script '" + script.string() + "'");
-    EXPECT_EQ(menu.exit_code, 1);
-    EXPECT_NE(menu.err.find("auto.txt:2: scene MainMenu_ZR has no autopilot"), std::string::npos) << menu.err;
-    EXPECT_EQ(run("--headless " + data_dir() + " --scene Proving_Ground --script '" + script.string() + "'").exit_code, 0);
+TEST_F(GameBinary, AutopilotNeedsASceneWithABotAndTheFaultNamesItsLine) {
+    struct Case {
+        std::string script;
+        std::string scene;
+        int exit_code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"# the menu\nautopilot on\nwait 1\n", "MainMenu_ZR", 1, "auto.txt:2: scene MainMenu_ZR has no autopilot"},
+        {"frames 3\nautopilot on\n", "MainMenu_ZR", 1, "auto.txt:2: scene MainMenu_ZR has no autopilot"},
+        {"autopilot on\n", "MainMenu_ZR", 1, "auto.txt:1: scene MainMenu_ZR has no autopilot"},
+        {"autopilot on\nwait 1\n", "Proving_Ground", 0, ""},
+        {"autopilot on\n", "Proving_Ground", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = write("auto.txt", c.script);
+        const RunResult result = run("--headless " + data_dir() + " --scene " + c.scene + " --script '" + script.string() + "'");
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.script << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << result.err;
+    }
 }
 
 TEST_F(GameBinary, PrefsReadWhatTheGameStoredAndTheGameReadsWhatPrefsSet) {
-    const RunResult played = run("--headless " + data_dir() + " --set Current_Balance=-200 --set Audio_Vol=0.25 --script '" +
+    const RunResult played = run("--headless " + data_dir() + " --set Current_Balance=-200 --set Audio_Vol=1.0 --script '" +
                            write("q.txt", "frames 1\n").string() + "'");
     ASSERT_EQ(played.exit_code, 0) << played.err;
-    EXPECT_EQ(run("prefs " + data_dir() + " list").out, "Audio_Vol 0.25\nCurrent_Balance -200\n");
+    EXPECT_EQ(run("prefs " + data_dir() + " list").out, "Audio_Vol 1.0\nCurrent_Balance -200\n");
+    // The folder may come before `prefs` too, as it does for a play.
+    EXPECT_EQ(run(data_dir() + " prefs list").out, "Audio_Vol 1.0\nCurrent_Balance -200\n");
     EXPECT_EQ(run("prefs " + data_dir() + " set MNum 3").exit_code, 0);
     EXPECT_EQ(run("prefs " + data_dir() + " get MNum").out, "3\n");
     EXPECT_EQ(run("prefs " + data_dir() + " get Never_Written").out, "0\n");

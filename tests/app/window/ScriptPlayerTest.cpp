@@ -65,5 +65,29 @@ TEST(ScriptPlayer, DrivingInputIsHeldFromTheFirstDriveCommand) {
     EXPECT_FLOAT_EQ(player.input()->steer, -0.5f);
 }
 
+class FullThrottle : public Bot {
+public:
+    DriveInput drive(Engine&) override { return DriveInput{1.0f, 0.0f, 0.0f, false}; }
+};
+
+// `autopilot on` given while the menu loads a level is for the level, not for the menu.
+TEST(ScriptPlayer, TheAutopilotWaitsForTheSceneThatIsLoading) {
+    Engine engine;
+    engine.scenes().add(SceneEntry{"Menu", 0, [](Engine&) {}, {}});
+    engine.scenes().add(SceneEntry{"Level", 1, [](Engine&) {}, [](Engine&) { return std::make_unique<FullThrottle>(); }});
+    engine.load_scene("Menu");
+    engine.frame(0.016);
+    engine.load_scene("Level");
+    ScriptPlayer player(parse_run_script("autopilot on\nframes 2\n", "s.txt"), "s.txt", 60,
+                        ScriptPlayer::WaitClock::frames_at_fps, nullptr);
+
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame) << player.failure();
+    EXPECT_FLOAT_EQ(player.input()->throttle, 0.0f);
+    engine.frame(0.016);
+    player.after_frame(0.016);
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame) << player.failure();
+    EXPECT_FLOAT_EQ(player.input()->throttle, 1.0f);
+}
+
 }  // namespace
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -98,16 +99,22 @@ protected:
     /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt). `prefix`
     /// goes before the binary, to run it under another program.
     int play(const std::string& options, const std::string& script, const std::string& prefix = "") {
+        return run(environment() + "timeout 600 " + screen + prefix + "env " + game(options, script));
+    }
+
+    /// The game's command line with `script`, for a shell on the virtual display.
+    std::string game(const std::string& options, const std::string& script) const {
         const fs::path file = dir_ / "script.txt";
         std::ofstream(file) << script;
-        // No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
-        // libraries are theirs.
-        const std::string environment = "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() +
-                                        "' LSAN_OPTIONS=suppressions='" + BUSWAY_SOURCE_DIR +
-                                        "/tests/app/window/lsan.supp':print_suppressions=0 ";
-        return run(environment + "timeout 600 " + screen + prefix + "env " + sanitizer_environment() + BUSWAY_BINARY +
-                   " --data-dir '" + (dir_ / "data").string() +
-                   "' " + options + " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'");
+        return sanitizer_environment() + BUSWAY_BINARY + " --data-dir '" + (dir_ / "data").string() + "' " + options +
+               " --script '" + file.string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+    }
+
+    /// No sound card is needed, and the leaks LeakSanitizer finds inside the display's client
+    /// libraries are theirs.
+    std::string environment() const {
+        return "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" + dir_.string() + "' LSAN_OPTIONS=suppressions='" +
+               BUSWAY_SOURCE_DIR + "/tests/app/window/lsan.supp':print_suppressions=0 ";
     }
 
     std::string errors() const { return slurp(dir_ / "err.txt"); }
@@ -215,6 +222,44 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
             EXPECT_GT(red, 0.5);
         }
     }
+}
+
+TEST_F(WindowedGame, EachPlayDrawsFromItsOwnSeedUnlessOneIsGiven) {
+    const fs::path trace = dir_ / "trace.jsonl";
+    const auto first_line = [&](const std::string& options) {
+        EXPECT_EQ(play(options + " --scene Proving_Ground --trace '" + trace.string() + "'", "frames 1\n"), 0) << errors();
+        std::ifstream in(trace);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    const std::string first = first_line("");
+    EXPECT_TRUE(first.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":)")) << first;
+    EXPECT_NE(first, first_line(""));
+    EXPECT_EQ(first_line("--seed 7"), R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":7})");
+}
+
+TEST_F(WindowedGame, TheTraceKeepsTheFramesPlayedWhenTheGameIsKilled) {
+    // Killed outright once the trace shows the scene loaded: the game gets no chance to write at the end.
+    const fs::path trace = dir_ / "trace.jsonl";
+    const fs::path killer = dir_ / "kill.sh";
+    std::ofstream(killer) << game("--scene Proving_Ground --trace '" + trace.string() + "'", "wait 600\n") << " &\n"
+                          << "game=$!\n"
+                          << "for i in $(seq 1200); do\n"
+                          << "  grep -q '\"state\":\"loaded\"' '" << trace.string() << "' && break\n"
+                          << "  kill -0 $game || exit 1\n"
+                          << "  sleep 0.1\n"
+                          << "done\n"
+                          << "kill -KILL $game\n"
+                          << "wait $game\n";
+    run(environment() + "timeout 600 " + screen + "sh '" + killer.string() + "'");
+
+    const std::string written = slurp(trace);
+    EXPECT_NE(written.find(R"("ev":"scene","name":"Proving_Ground","state":"loaded")"), std::string::npos) << written;
+    EXPECT_TRUE(written.starts_with(R"({"t":0.0,"frame":0,"scene":"","ev":"seed","value":)")) << written;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with('}')) << "a cut line: " << line;
+    EXPECT_TRUE(written.ends_with('\n'));
 }
 
 }  // namespace

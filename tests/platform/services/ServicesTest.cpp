@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,7 +123,11 @@ protected:
         pipe = folder / "arguments";
         EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         const fs::path script = folder / "opener";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << pipe.string() << "'\n";
+        // Before it answers, it notes where its input and output go and which files it holds.
+        const fs::path files = folder / "files";
+        std::ofstream(script) << "#!/bin/sh\necho \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1)\" > '"
+                              << files.string() << "'\nls -l /proc/$$/fd >> '" << files.string()
+                              << "'\nprintf '%s\\n' \"$#\" \"$@\" > '" << pipe.string() << "'\n";
         fs::permissions(script, fs::perms::owner_all);
         services.set_headless(false);
         services.set_opener(script.string());
@@ -148,6 +153,20 @@ TEST_F(OpenerTest, AddressReachesTheOpenerAsOneUntouchedArgument) {
     // Checked first: had the opener not started, reading the pipe would wait for ever.
     ASSERT_EQ(events(), (std::vector<std::string>{"log", "url"}));
     EXPECT_EQ(arguments_received(), "1\n" + tricky + "\n");
+}
+
+TEST_F(OpenerTest, TheOpenerGetsNoneOfTheGamesFilesNorItsInputAndOutput) {
+    // Opened the way a library may open one, without close-on-exec.
+    const int game_file = ::open((folder / "game-file").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(game_file, 0);
+    services.open_url("https://busway.example/");
+    arguments_received();
+    ::close(game_file);
+
+    std::ostringstream files;
+    files << std::ifstream(folder / "files").rdbuf();
+    EXPECT_TRUE(files.str().starts_with("/dev/null /dev/null\n")) << files.str();
+    EXPECT_EQ(files.str().find("game-file"), std::string::npos) << files.str();
 }
 
 TEST_F(ServicesTest, MissingOpenerIsLoggedNotFatal) {
