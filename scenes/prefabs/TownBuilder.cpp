@@ -128,4 +128,18 @@ TownParts build_town(Engine& engine, const SceneData& data) {
     return parts;
 }
 
+std::vector<RecoveryLane> road_lanes(const SceneData& data) {
+    std::vector<RecoveryLane> lanes;
+    const auto lane = [](glm::vec2 from, glm::vec2 to, float width) {
+        const glm::vec2 way = glm::normalize(to - from);
+        const glm::vec2 right = glm::vec2(way.y, -way.x) * (width / 4);
+        return RecoveryLane{{from.x + right.x, 0.0f, from.y + right.y}, {to.x + right.x, 0.0f, to.y + right.y}};
+    };
+    for (const RoadData& road : data.roads) {
+        lanes.push_back(lane(road.from, road.to, road.width));
+        lanes.push_back(lane(road.to, road.from, road.width));
+    }
+    return lanes;
+}
+
 }  // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "scenes/data/SceneData.h"
 
 #include <vector>
@@ -15,5 +16,9 @@ struct TownParts {
 
 /// Builds the ground, roads, buildings and trees of a scene, and its level roots and start markers.
 TownParts build_town(Engine& engine, const SceneData& data);
+
+/// The lanes of the scene's roads, one each way along the middle of its half of the road, on the
+/// right of the way it runs (where the start markers stand).
+std::vector<RecoveryLane> road_lanes(const SceneData& data);
 
 }  // namespace bw

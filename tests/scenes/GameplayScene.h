@@ -1,13 +1,16 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "play/GameManager_ZR.h"
 #include "scenes/gameplay/GameplayScenes.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <filesystem>
 #include <string>
@@ -35,9 +38,18 @@ protected:
         engine.load_scene(scene);
         frames(1);
     }
+    /// Opens the level and plays until the driving controls show: past the instructions of modes 1
+    /// and 2, or the countdown of the others.
+    void open_driving(const std::string& scene, int mode, int level) {
+        open(scene, mode, level);
+        if (mode == 1 || mode == 2) press("OkButton");
+        for (int frame = 0; frame < 8 * 60 && !gm().controlpanel->active_self(); ++frame) frames(1);
+        ASSERT_TRUE(gm().controlpanel->active_self());
+    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
     }
+    void run_for(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     void press(const std::string& handler) {
         Button* button = Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
         ASSERT_NE(button, nullptr) << "no active button for " << handler;
@@ -45,7 +57,20 @@ protected:
     }
     busway::GameManager_ZR& gm() { return *busway::GameManager_ZR::instance; }
     Object& bus() { return *engine.find_with_tag("Player"); }
-    float speed() { return bus().get<VehicleController>()->speed_kmh(); }
+    VehicleController& vehicle() { return *bus().get<VehicleController>(); }
+    RigidBody& body() { return *bus().get<RigidBody>(); }
+    float speed() { return vehicle().speed_kmh(); }
+
+    VehicleRecovery& recovery() { return *engine.find("VehicleRecovery")->get<VehicleRecovery>(); }
+    /// The reset button, while a finger could press it; nullptr otherwise.
+    Button* reset_button() { return Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt); }
+    /// Puts the bus at rest at `at`, heading `heading` degrees from +Z toward +X and rolled `roll`
+    /// degrees about its length (180 lays it on its roof).
+    void put_bus(glm::vec3 at, float heading, float roll = 0.0f) {
+        const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+        vehicle().place_at_rest(at, turn);
+    }
 
     Engine engine;
     std::vector<std::string> logs;
