@@ -14,7 +14,9 @@ struct TownParts {
     std::vector<Object*> markers;  ///< start markers
 };
 
-/// Builds the ground, roads, buildings and trees of a scene, and its level roots and start markers.
+/// Builds the ground and the bounds around it, the roads, buildings and trees of a scene, and its
+/// level roots and start markers. The bounds are a wall along the ground's edge, drawn as a fence
+/// with hills behind it, that no bus passes.
 TownParts build_town(Engine& engine, const SceneData& data);
 
 /// The lanes of the scene's roads, one each way along the middle of its half of the road, on the

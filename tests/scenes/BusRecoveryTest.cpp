@@ -108,6 +108,40 @@ INSTANTIATE_TEST_SUITE_P(Falls, FallenBus,
                                            Fall{"FarBelowBeyondTheEdge", {north_lane_x, -18000.0f, 900.0f}, 400.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BusRecovery, ABusPushingAtTheFenceGetsResetThatWaitsForTheFingerAndBacksItOff) {
+    const float fence = scene_data("FreeMode_ZR").ground_size.y / 2;
+    open_on_lane(fence - 30.0f);
+    engine.input().throttle = 1.0f;
+    ASSERT_TRUE([&] {
+        for (int frame = 0; frame < 10 * 60; ++frame) {
+            frames(1);
+            if (bus().position().z > fence - 20.0f && speed() < recovery().standstill_kmh) return true;
+        }
+        return false;
+    }()) << "the bus never stopped at the fence";
+    run_for(2.8);
+    EXPECT_EQ(reset_button(), nullptr) << "shown before 3 s";
+    run_for(0.4);
+    ASSERT_NE(reset_button(), nullptr) << "not shown for a bus stuck with the throttle held";
+
+    // A finger leaves the gas pedal to reach the button: the button stays.
+    engine.input() = {};
+    run_for(2.0);
+    Button* reset = reset_button();
+    ASSERT_NE(reset, nullptr);
+    const Flat before = flat();
+    reset->press();
+    expect_at_rest_upright();
+    EXPECT_LE(ahead_of(before), -recovery().setback);
+    EXPECT_NEAR(bus().position().x, north_lane_x, 0.01f);
+    EXPECT_NEAR(bus().position().z, 400.0f, 0.01f) << "the lane's end is the nearest point behind";
+
+    engine.input().throttle = 1.0f;
+    run_for(2.0);
+    EXPECT_GT(speed(), 5.0f) << "the bus drives on after the reset";
+    EXPECT_EQ(reset_button(), nullptr);
+}
+
 struct Calm {
     const char* name;
     DriveInput input;

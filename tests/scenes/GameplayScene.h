@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRecovery.h"
 #include "play/GameManager_ZR.h"
+#include "scenes/data/SceneData.h"
 #include "scenes/gameplay/GameplayScenes.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ namespace bw::test {
 class GameplayScene : public ::testing::Test {
 protected:
     static std::filesystem::path assets() { return std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets"; }
+    /// The data file the scene is built from.
+    static SceneData scene_data(const std::string& scene) {
+        return load_scene_data(assets() / "scenes" / (scene + ".json"));
+    }
 
     void SetUp() override {
         register_gameplay_scenes(engine.scenes(), assets());
