@@ -80,6 +80,7 @@ ModelLibrary::ModelLibrary()
                  {"building", compose_building},
                  {"tree", compose_tree},
                  {"fence", compose_fence},
+                 {"hills", compose_hills},
                  {"traffic_light", compose_traffic_light},
                  {"tunnel", compose_tunnel},
                  {"stop_zone", compose_stop_zone},

@@ -78,6 +78,29 @@ void compose_fence(const ModelInput& input, PartSink& sink) {
     }
 }
 
+void compose_hills(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float seed = sink.seed();
+    const float bottom = -size.y * 0.5f;
+    const float near_side = -size.z * 0.5f;
+    const glm::vec4 colour = input.visual.colour;
+    // Far off, and shading the town would only darken the roads along the edge.
+    sink.set_casts_shadow(false);
+    sink.add(MeshId::box, {0, bottom - 0.05f, 0}, {size.x, 0.1f, size.z}, shade(colour, 1.15f), Material::grass);
+    // Ellipsoids half sunk in the ground, wider than the stretch so that neighbours run into each other:
+    // a low ridge a few metres behind the fence, a higher one behind it.
+    const float front_depth = size.z * (0.12f + 0.05f * varied(seed, 1));
+    const float front_height = size.y * (0.6f + 0.5f * varied(seed, 2));
+    sink.add(MeshId::sphere, {(varied(seed, 3) - 0.5f) * size.x * 0.3f, bottom, near_side + 3.0f + front_depth},
+             {size.x * 1.5f, front_height * 2.0f, front_depth * 2.0f}, shade(colour, 0.95f + 0.15f * varied(seed, 4)),
+             Material::grass);
+    const float back_depth = size.z * (0.25f + 0.05f * varied(seed, 5));
+    const float back_height = size.y * (1.3f + 0.9f * varied(seed, 6));
+    sink.add(MeshId::sphere, {(varied(seed, 7) - 0.5f) * size.x * 0.4f, bottom, near_side + size.z * 0.3f + back_depth},
+             {size.x * 1.8f, back_height * 2.0f, back_depth * 2.0f}, shade(colour, 0.8f + 0.15f * varied(seed, 8)),
+             Material::grass);
+}
+
 void compose_traffic_light(const ModelInput& input, PartSink& sink) {
     const glm::vec3 size = input.visual.size;
     const float bottom = -size.y * 0.5f;

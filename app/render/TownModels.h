@@ -15,6 +15,9 @@ void compose_building(const ModelInput& input, PartSink& sink);
 void compose_tree(const ModelInput& input, PartSink& sink);
 /// Posts and rails along the Visual box's longer side.
 void compose_fence(const ModelInput& input, PartSink& sink);
+/// Grassy hills beyond the world's edge on a stretch of the box's X, rising from its -Z side (the
+/// fence) over a strip of grass, higher toward +Z; heights vary with the object.
+void compose_hills(const ModelInput& input, PartSink& sink);
 /// A pole with a three-lamp head facing +Z, the lamp of the current phase lit.
 void compose_traffic_light(const ModelInput& input, PartSink& sink);
 /// Walls, roof and lamps of a tunnel along Z through the Visual's box.

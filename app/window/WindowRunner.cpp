@@ -176,6 +176,9 @@ void WindowRunner::handle_key(const SDL_KeyboardEvent& event) {
         case SDL_SCANCODE_F:
             if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::door, 1));
             return;
+        case SDL_SCANCODE_R:
+            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::reset, 1));
+            return;
         default: controls_.key(key, down);
     }
 }

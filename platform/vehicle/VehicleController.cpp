@@ -197,11 +197,14 @@ void VehicleController::apply(const WheelDemand& demand, bool handbrake) {
     const float driven = count([](const WheelMount& w) { return w.driven; });
     const float rear = count([](const WheelMount& w) { return w.rear; });
     const float all = static_cast<float>(built_.wheels.size());
+    drive_force_ = 0.0f;
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {
         const WheelMount& wheel = built_.wheels[static_cast<std::size_t>(i)];
         const bool held_back = handbrake && wheel.rear;
         // Bullet ignores the brake of a wheel that is pushed, so the handbrake takes the drive off it.
-        vehicle.applyEngineForce(wheel.driven && !held_back ? demand.drive_force / driven : 0.0f, i);
+        const float push = wheel.driven && !held_back ? demand.drive_force / driven : 0.0f;
+        vehicle.applyEngineForce(push, i);
+        drive_force_ += push;
         const float handbrake_share = held_back ? built_.handbrake_force / rear : 0.0f;
         vehicle.setBrake(brake_impulse(demand.brake_force / all + handbrake_share), i);
         if (wheel.steered) vehicle.setSteeringValue(glm::radians(steer_degrees_), i);
@@ -226,8 +229,25 @@ void VehicleController::resist(RigidBody& body) const {
     body.add_force(-velocity / speed * (built_.drag * speed * speed + rolling));
 }
 
+void VehicleController::place_at_rest(glm::vec3 position, glm::quat rotation) {
+    object().set_position(position);
+    object().set_rotation(rotation);
+    RigidBody* body = body_.get();
+    if (body == nullptr) return;
+    body->set_linear_velocity(glm::vec3(0.0f));
+    body->set_angular_velocity(glm::vec3(0.0f));
+    body->bullet_body().clearForces();
+    if (action_ == nullptr) return;
+    steer_degrees_ = 0.0f;
+    park();
+    btRaycastVehicle& vehicle = action_->vehicle();
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) vehicle.setSteeringValue(0.0f, i);
+    vehicle.resetSuspension();
+}
+
 void VehicleController::park() {
     drivetrain_.reset();
+    drive_force_ = 0.0f;
     btRaycastVehicle& vehicle = action_->vehicle();
     const float all = static_cast<float>(vehicle.getNumWheels());
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {

@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleTuning.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <functional>
 #include <limits>
@@ -75,6 +76,14 @@ public:
     float rpm() const { return drivetrain_.rpm(); }
     /// One entry per wheel of the tuning, in its order; empty before the vehicle is built.
     std::vector<WheelState> wheels() const;
+    /// N the engine pushed the wheels with in the last step, all wheels together, negative backwards;
+    /// 0 while held or parked, and for wheels the handbrake holds.
+    float drive_force() const { return drive_force_; }
+
+    /// Puts the vehicle at `position` (world, m) turned to `rotation`, at rest: no linear or angular
+    /// velocity, no pending force, wheels straight and unloaded, first gear. The body follows in the
+    /// next physics step. A held body is only moved.
+    void place_at_rest(glm::vec3 position, glm::quat rotation);
 
     void awake() override;
     void start() override;
@@ -108,6 +117,7 @@ private:
     bool tried_ = false;
     bool was_held_ = false;
     float steer_degrees_ = 0.0f;
+    float drive_force_ = 0.0f;
     long last_trace_slot_ = -1;
 };
 

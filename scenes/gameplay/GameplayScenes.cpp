@@ -2,10 +2,12 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/path/Path.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "play/GameManager_ZR.h"
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
@@ -83,10 +85,21 @@ void add_minimap(Engine& engine, Object& display, glm::vec3 over) {
     camera.display = display;
 }
 
+/// The level's route under its root, where a bus in trouble is put back while the level plays.
+Path& route_path(Engine& engine, Object& level, const std::vector<glm::vec2>& route) {
+    Path& path = engine.create("Route", &level).add<Path>();
+    for (const glm::vec2& point : route) path.waypoints.emplace_back(point.x, 0.0f, point.y);
+    return path;
+}
+
 void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
                     const std::vector<BusData>& buses) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
     const GameplayHudParts hud = build_gameplay_hud(engine, gm, scene.briefing);
+    VehicleRecovery& recovery = engine.create("VehicleRecovery").add<VehicleRecovery>();
+    recovery.lanes = road_lanes(data);
+    recovery.ride_height = bus_ride_height;
+    add_reset_button(engine, hud, recovery);
 
     const TownParts town = build_town(engine, data);
     for (Object* level : town.levels) bind_field(gm, "Levels", *level);
@@ -99,9 +112,11 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
     links.hud = &hud;
     if (scene.carrier) {
         for (std::size_t i = 0; i < town.levels.size(); ++i) {
-            if (Object* drop = build_carrier_level(engine, *town.levels[i], *data.levels[i].carrier)) {
+            const CarrierLevelData& level = *data.levels[i].carrier;
+            if (Object* drop = build_carrier_level(engine, *town.levels[i], level)) {
                 links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
             }
+            recovery.routes.emplace_back(route_path(engine, *town.levels[i], level.route));
         }
     }
 
@@ -128,6 +143,7 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
         fit_player(engine, vehicle, buses[i], links);
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
+        recovery.vehicles.emplace_back(vehicle);
         win_view.targets.emplace_back(vehicle.object());
     }
 }

@@ -17,6 +17,7 @@ constexpr glm::vec4 dim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 box{0.08f, 0.10f, 0.16f, 0.92f};
 constexpr glm::vec4 notice{0.80f, 0.20f, 0.10f, 0.92f};
 constexpr glm::vec4 clear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 warning{0.95f, 0.55f, 0.10f, 0.95f};
 
 Place at(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return Place{anchor, offset, size, {0.5f, 0.5f}}; }
 
@@ -227,6 +228,15 @@ private:
 
 GameplayHudParts build_gameplay_hud(Engine& engine, Behaviour& controller, const std::string& briefing) {
     return HudBuilder(engine, controller).build(briefing);
+}
+
+void add_reset_button(Engine& engine, const GameplayHudParts& hud, Behaviour& recovery) {
+    // Above the bus in the chase view, where a driver looking at a stuck bus sees it.
+    Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", at({0.5f, 0.5f}, {0, 110}, {240, 80}),
+                                         "RESET", recovery, "OnResetButton");
+    reset.object().get<Image>()->set_colour(warning);
+    reset.object().set_active(false);
+    bind_field(recovery, "button", reset.object());
 }
 
 }  // namespace bw

@@ -19,4 +19,8 @@ struct GameplayHudParts {
 /// scene's controller `controller` (a GameManager_ZR), under the names it declares.
 GameplayHudParts build_gameplay_hud(Engine& engine, Behaviour& controller, const std::string& briefing);
 
+/// Adds the reset button to the driving controls, hidden, and binds it to `recovery` (a
+/// VehicleRecovery), which shows it while the bus is in trouble; a click puts the bus back on the road.
+void add_reset_button(Engine& engine, const GameplayHudParts& hud, Behaviour& recovery);
+
 }  // namespace bw

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +48,59 @@ void ground(Engine& engine, Object& world, const SceneData& data) {
             piece.add<Collider>().set_box({tile.x, ground_thickness, tile.y});
         }
     }
+}
+
+/// The world ends in a wall along the ground's edge, drawn as a fence with hills behind it. Its height
+/// is several times a bus's and its thickness many times the half metre a bus at 100 km/h covers in
+/// one step, so no bus climbs it, vaults it or passes through it between two steps.
+constexpr float bounds_height = 10.0f;
+constexpr float bounds_thickness = 20.0f;
+constexpr float fence_height = 1.6f;
+constexpr float fence_piece = 40.0f;
+/// How far the hills reach out beyond the fence, past the far plane of the lowest graphics quality's
+/// view from the edge, and how long one stretch of them is.
+constexpr float hills_depth = 140.0f;
+constexpr float hills_piece = 60.0f;
+constexpr glm::vec4 fence_colour{0.86f, 0.82f, 0.72f, 1.0f};
+
+/// One side of the bounds, its object on the middle of the ground's edge, +X along the edge and +Z
+/// out of the world.
+void bounds_side(Engine& engine, Object& bounds, const std::string& name, glm::vec3 middle, float heading,
+                 float length, glm::vec4 hills_colour) {
+    Object& side = engine.create(name, &bounds);
+    side.set_local_position(middle);
+    side.set_local_rotation(heading_rotation(heading));
+    // Past both ends by the thickness, so that the sides close the corners.
+    side.add<Collider>().set_box({length + 2 * bounds_thickness, bounds_height, bounds_thickness},
+                                 {0.0f, bounds_height / 2, bounds_thickness / 2});
+    const int fences = std::max(1, static_cast<int>(std::round(length / fence_piece)));
+    for (int i = 0; i < fences; ++i) {
+        const float piece = length / static_cast<float>(fences);
+        Object& fence = engine.create("Fence", &side);
+        // Just inside the wall's face, so that a bus stops at the posts rather than in them.
+        fence.set_local_position({-length / 2 + piece * (static_cast<float>(i) + 0.5f), fence_height / 2, 0.1f});
+        visual(fence, "fence", {piece, fence_height, 0.15f}, fence_colour);
+    }
+    // The hills run on past the corners, so that the two sides' hills meet there.
+    const float reach = length + 2 * hills_depth;
+    const int stretches = static_cast<int>(std::ceil(reach / hills_piece));
+    for (int i = 0; i < stretches; ++i) {
+        const float piece = reach / static_cast<float>(stretches);
+        Object& hills = engine.create("Hills", &side);
+        const glm::vec3 size{piece, 2 * bounds_height, hills_depth};
+        hills.set_local_position({-reach / 2 + piece * (static_cast<float>(i) + 0.5f), size.y / 2, size.z / 2});
+        visual(hills, "hills", size, hills_colour);
+    }
+}
+
+void bounds(Engine& engine, Object& world, const SceneData& data) {
+    Object& bounds = engine.create("Bounds", &world);
+    const glm::vec2 half = data.ground_size / 2.0f;
+    const glm::vec4 hills_colour(data.ground_colour * 0.85f, 1.0f);
+    bounds_side(engine, bounds, "North", {0, 0, half.y}, 0.0f, data.ground_size.x, hills_colour);
+    bounds_side(engine, bounds, "East", {half.x, 0, 0}, 90.0f, data.ground_size.y, hills_colour);
+    bounds_side(engine, bounds, "South", {0, 0, -half.y}, 180.0f, data.ground_size.x, hills_colour);
+    bounds_side(engine, bounds, "West", {-half.x, 0, 0}, -90.0f, data.ground_size.y, hills_colour);
 }
 
 void roads(Engine& engine, Object& world, const SceneData& data) {
@@ -105,6 +159,7 @@ std::string numbered(const char* stem, int number) {
 TownParts build_town(Engine& engine, const SceneData& data) {
     Object& world = engine.create("World");
     ground(engine, world, data);
+    bounds(engine, world, data);
     roads(engine, world, data);
     buildings(engine, world, data);
     trees(engine, world, data);
@@ -126,6 +181,20 @@ TownParts build_town(Engine& engine, const SceneData& data) {
         parts.markers.push_back(&marker);
     }
     return parts;
+}
+
+std::vector<RecoveryLane> road_lanes(const SceneData& data) {
+    std::vector<RecoveryLane> lanes;
+    const auto lane = [](glm::vec2 from, glm::vec2 to, float width) {
+        const glm::vec2 way = glm::normalize(to - from);
+        const glm::vec2 right = glm::vec2(way.y, -way.x) * (width / 4);
+        return RecoveryLane{{from.x + right.x, 0.0f, from.y + right.y}, {to.x + right.x, 0.0f, to.y + right.y}};
+    };
+    for (const RoadData& road : data.roads) {
+        lanes.push_back(lane(road.from, road.to, road.width));
+        lanes.push_back(lane(road.to, road.from, road.width));
+    }
+    return lanes;
 }
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleRecovery.h"
 #include "scenes/data/SceneData.h"
 
 #include <vector>
@@ -13,7 +14,13 @@ struct TownParts {
     std::vector<Object*> markers;  ///< start markers
 };
 
-/// Builds the ground, roads, buildings and trees of a scene, and its level roots and start markers.
+/// Builds the ground and the bounds around it, the roads, buildings and trees of a scene, and its
+/// level roots and start markers. The bounds are a wall along the ground's edge, drawn as a fence
+/// with hills behind it, that no bus passes.
 TownParts build_town(Engine& engine, const SceneData& data);
+
+/// The lanes of the scene's roads, one each way along the middle of its half of the road, on the
+/// right of the way it runs (where the start markers stand).
+std::vector<RecoveryLane> road_lanes(const SceneData& data);
 
 }  // namespace bw

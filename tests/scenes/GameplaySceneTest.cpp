@@ -1,67 +1,14 @@
+#include "GameplayScene.h"
 #include "bus/Player.h"
 #include "menu/MenuManager_ZR.h"
-#include "platform/core/Engine.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Button.h"
-#include "platform/vehicle/VehicleController.h"
-#include "play/GameManager_ZR.h"
-#include "scenes/gameplay/GameplayScenes.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <filesystem>
-
-namespace bw {
+namespace bw::test {
 namespace {
 
 using busway::GameManager_ZR;
 using busway::MenuManager_ZR;
-
-/// A real gameplay scene, as the game builds it from its data files, played by a finger and a pedal.
-class GameplayScene : public ::testing::Test {
-protected:
-    void SetUp() override {
-        MenuManager_ZR::is_lvl_win = false;
-        register_gameplay_scenes(engine.scenes(), std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets");
-        engine.trace().set_listener([this](const Trace::Fields& line) {
-            if (line["ev"] == "log") logs.push_back(line["text"]);
-            if (line["ev"] == "call") calls.push_back(line["method"]);
-            if (line["ev"] == "analytics") events.push_back(line["name"]);
-        });
-    }
-
-    void open(const std::string& scene, int mode, int level) {
-        engine.store().set_int("Current_Balance", 10000);
-        engine.store().set_int("Current_Mode", mode);
-        engine.store().set_int("Level_Num", level);
-        engine.load_scene(scene);
-        frames(1);
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
-    }
-    void press(const std::string& handler) {
-        Button* button = Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
-        ASSERT_NE(button, nullptr) << "no active button for " << handler;
-        button->press();
-    }
-    GameManager_ZR& gm() { return *GameManager_ZR::instance; }
-    Object& bus() { return *engine.find_with_tag("Player"); }
-    float speed() { return bus().get<VehicleController>()->speed_kmh(); }
-
-    int balance() { return engine.store().get_int("Current_Balance"); }
-    double time_scale() const { return engine.clock().time_scale; }
-    std::size_t count(const std::vector<std::string>& lines, std::string_view prefix) const {
-        return static_cast<std::size_t>(
-            std::count_if(lines.begin(), lines.end(), [prefix](const std::string& l) { return l.starts_with(prefix); }));
-    }
-
-    Engine engine;
-    std::vector<std::string> logs;
-    std::vector<std::string> calls;
-    std::vector<std::string> events;
-};
 
 TEST_F(GameplayScene, ACarrierLevelOpensWithItsInstructionsAndThenDrives) {
     open("GamePlay_ZR", 1, 1);
@@ -216,4 +163,4 @@ TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
 }
 
 }  // namespace
-}  // namespace bw
+}  // namespace bw::test

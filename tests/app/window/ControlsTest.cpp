@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "scenes/GameplayScene.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,21 @@ TEST(ButtonShortcuts, BackPressesTheFirstShownHandlerInOrder) {
     };
     EXPECT_LT(at("OnSettingCancel"), at("OnResumeButton"));
     EXPECT_LT(at("OnResumeButton"), at("OnPauseButton"));
+}
+
+using ResetShortcut = test::GameplayScene;
+
+TEST_F(ResetShortcut, PressesTheResetOfABusInTroubleOnceItShows) {
+    open_driving("FreeMode_ZR", 0, 1);
+    const glm::vec3 start = bus().position();
+    put_bus(start + glm::vec3(0, 2, 0), 0.0f, 180.0f);
+    const auto reset = std::span(&ButtonShortcuts::reset, 1);
+    run_for(1.0);
+    EXPECT_FALSE(ButtonShortcuts::press_first(engine, reset));
+    EXPECT_LT(bus().up().y, 0.0f);
+    run_for(2.1);
+    EXPECT_TRUE(ButtonShortcuts::press_first(engine, reset));
+    EXPECT_GT(bus().up().y, 0.999f);
 }
 
 }  // namespace

@@ -323,6 +323,54 @@ INSTANTIATE_TEST_SUITE_P(
                1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct Push {
+    const char* name;
+    DriveInput input;
+    int sign;  ///< of the drive force after 1 s of the input from a standstill
+};
+
+class DriveForceTest : public VehicleScene, public ::testing::WithParamInterface<Push> {};
+
+TEST_P(DriveForceTest, IsTheForceTheWheelsAreGiven) {
+    VehicleController& vehicle = bus();
+    drive(no_input, 0.5);
+    drive(GetParam().input, 1.0);
+    const float force = vehicle.drive_force();
+    EXPECT_EQ((force > 0.0f) - (force < 0.0f), GetParam().sign) << force;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, DriveForceTest,
+                         ::testing::Values(Push{"NoPedal", no_input, 0}, Push{"Throttle", full_throttle, 1},
+                                           Push{"BrakeHeldEngagesReverse", full_brake, -1},
+                                           // The default bus drives its rear wheels, which the handbrake holds.
+                                           Push{"ThrottleOnTheHandbrake", {1.0f, 0.0f, 0.0f, true}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleControllerTest, PlacedAtRestAfterASkidTheBusStandsStillWhereItWasPut) {
+    VehicleController& vehicle = bus();
+    Object& object = vehicle.object();
+    RigidBody& body = *object.get<RigidBody>();
+    drive({1.0f, 1.0f, 0.0f, false}, 6.0);
+    ASSERT_GT(vehicle.speed_kmh(), 20.0f);
+    const glm::vec3 spot{40.0f, ride_height, 300.0f};
+    vehicle.place_at_rest(spot, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_EQ(body.linear_velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(body.angular_velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(vehicle.gear(), 1);
+    EXPECT_EQ(vehicle.drive_force(), 0.0f);
+
+    drive(no_input, 2.0);
+    EXPECT_LT(glm::distance(glm::vec2(object.position().x, object.position().z), glm::vec2(spot.x, spot.z)), 0.05f);
+    EXPECT_NEAR(object.position().y, ride_height, 0.1f);
+    EXPECT_NEAR(heading(object), 90.0f, 0.2f);
+    EXPECT_GT(object.up().y, 0.999f);
+    EXPECT_LT(vehicle.speed_kmh(), 0.1f);
+    for (const WheelState& wheel : vehicle.wheels()) {
+        EXPECT_NEAR(wheel.steer_degrees, 0.0f, 1e-4f);
+        EXPECT_TRUE(wheel.grounded);
+    }
+}
+
 TEST_F(VehicleControllerTest, InputThatIsNotANumberCountsAsNone) {
     VehicleController& vehicle = bus();
     drive(no_input, 0.5);

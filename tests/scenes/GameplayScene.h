@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRecovery.h"
+#include "menu/MenuManager_ZR.h"
+#include "play/GameManager_ZR.h"
+#include "scenes/data/SceneData.h"
+#include "scenes/gameplay/GameplayScenes.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bw::test {
+
+/// A real gameplay scene, as the game builds it from its data files, played by a finger and a pedal.
+/// Frames are 1/60 s.
+class GameplayScene : public ::testing::Test {
+protected:
+    static std::filesystem::path assets() { return std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets"; }
+    /// The data file the scene is built from.
+    static SceneData scene_data(const std::string& scene) {
+        return load_scene_data(assets() / "scenes" / (scene + ".json"));
+    }
+
+    void SetUp() override {
+        busway::MenuManager_ZR::is_lvl_win = false;
+        register_gameplay_scenes(engine.scenes(), assets());
+        engine.trace().set_listener([this](const Trace::Fields& line) {
+            if (line["ev"] == "log") logs.push_back(line["text"]);
+            if (line["ev"] == "call") calls.push_back(line["method"]);
+            if (line["ev"] == "analytics") events.push_back(line["name"]);
+        });
+    }
+
+    void open(const std::string& scene, int mode, int level) {
+        engine.store().set_int("Current_Balance", 10000);
+        engine.store().set_int("Current_Mode", mode);
+        engine.store().set_int("Level_Num", level);
+        engine.load_scene(scene);
+        frames(1);
+    }
+    /// Opens the level and plays until the driving controls show: past the instructions of modes 1
+    /// and 2, or the countdown of the others.
+    void open_driving(const std::string& scene, int mode, int level) {
+        open(scene, mode, level);
+        if (mode == 1 || mode == 2) press("OkButton");
+        for (int frame = 0; frame < 8 * 60 && !gm().controlpanel->active_self(); ++frame) frames(1);
+        ASSERT_TRUE(gm().controlpanel->active_self());
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
+    }
+    void run_for(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void press(const std::string& handler) {
+        Button* button = Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
+        ASSERT_NE(button, nullptr) << "no active button for " << handler;
+        button->press();
+    }
+    busway::GameManager_ZR& gm() { return *busway::GameManager_ZR::instance; }
+    Object& bus() { return *engine.find_with_tag("Player"); }
+    VehicleController& vehicle() { return *bus().get<VehicleController>(); }
+    RigidBody& body() { return *bus().get<RigidBody>(); }
+    float speed() { return vehicle().speed_kmh(); }
+    int balance() { return engine.store().get_int("Current_Balance"); }
+    double time_scale() const { return engine.clock().time_scale; }
+    /// How many of `lines` start with `prefix`.
+    static std::size_t count(const std::vector<std::string>& lines, std::string_view prefix) {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [prefix](const std::string& l) { return l.starts_with(prefix); }));
+    }
+
+    VehicleRecovery& recovery() { return *engine.find("VehicleRecovery")->get<VehicleRecovery>(); }
+    /// The reset button, while a finger could press it; nullptr otherwise.
+    Button* reset_button() { return Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt); }
+    /// Puts the bus at rest at `at`, heading `heading` degrees from +Z toward +X and rolled `roll`
+    /// degrees about its length (180 lays it on its roof).
+    void put_bus(glm::vec3 at, float heading, float roll = 0.0f) {
+        const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) *
+                               glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+        vehicle().place_at_rest(at, turn);
+    }
+
+    Engine engine;
+    std::vector<std::string> logs;
+    std::vector<std::string> calls;   ///< OnLevelComplete and OnLevelFail, as they were called
+    std::vector<std::string> events;  ///< analytics event names
+};
+
+}  // namespace bw::test
