@@ -12,17 +12,20 @@
 namespace busway::test {
 namespace {
 
+/// A finish volume across the road of `scene`, and level 13 started.
+void open_with_finish(GameManagerScene& scene) {
+    bw::Object& finish = scene.engine.create("Finish");
+    bw::Collider& trigger = finish.add<bw::Collider>();
+    trigger.set_box({10.0f, 5.0f, 4.0f});
+    trigger.set_trigger(true);
+    finish.add<WinPoint>();
+    scene.start_level(modes::carrier, 13);
+}
+
 /// A finish line in a miniature gameplay scene, and vehicles that cross it.
 class WinPointTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        bw::Object& finish = scene.engine.create("Finish");
-        bw::Collider& trigger = finish.add<bw::Collider>();
-        trigger.set_box({10.0f, 5.0f, 4.0f});
-        trigger.set_trigger(true);
-        finish.add<WinPoint>();
-        scene.start_level(modes::carrier, 13);
-    }
+    void SetUp() override { open_with_finish(scene); }
 
     /// A vehicle far from the finish, its collider and body on one object.
     bw::Object& vehicle(const std::string& tag) {
@@ -85,12 +88,7 @@ TEST(WinPointWithoutController, TheVehicleIsStillFrozenAndTheMissingControllerLo
     for (const char* tag : {"Player", "green"}) {
         SCOPED_TRACE(tag);
         GameManagerScene scene;
-        bw::Object& finish = scene.engine.create("Finish");
-        bw::Collider& trigger = finish.add<bw::Collider>();
-        trigger.set_box({10.0f, 5.0f, 4.0f});
-        trigger.set_trigger(true);
-        finish.add<WinPoint>();
-        scene.start_level(modes::carrier, 13);
+        open_with_finish(scene);
         scene.engine.destroy(scene.gm().object());
         scene.frames(1);
 
