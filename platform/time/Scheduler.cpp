@@ -6,18 +6,14 @@
 
 namespace bw {
 
-void Scheduler::start(Behaviour& owner, std::string name, Routine routine) {
-    routines_.push_back({Ref<Behaviour>(owner), std::move(name), std::move(routine), false});
-    const std::size_t index = routines_.size() - 1;
+RoutineHandle Scheduler::start(Behaviour& owner, std::string name, Routine routine) {
+    const std::uint64_t serial = started_++;
+    routines_.push_back({serial, Ref<Behaviour>(owner), std::move(name), std::move(routine), false});
     ++walking_;
-    // Taken out before resuming: the routine may start others, which moves the vector.
-    Routine body = std::move(routines_[index].routine);
-    body.resume(clock_);
+    resume_entry(routines_.size() - 1);
     --walking_;
-    Running& entry = routines_[index];
-    entry.routine = std::move(body);
-    if (entry.routine.done()) entry.stopped = true;
     if (walking_ == 0) compact();
+    return RoutineHandle(*this, serial);
 }
 
 void Scheduler::stop(const Behaviour& owner, std::string_view name) {
@@ -61,13 +57,20 @@ void Scheduler::run_due() {
     ++walking_;
     // Entries added while walking wait for the next frame.
     const std::size_t routine_count = routines_.size();
+    bool awaiting = false;
     for (std::size_t i = 0; i < routine_count; ++i) {
-        if (routines_[i].stopped || !routines_[i].owner || !routines_[i].routine.due(clock_)) continue;
-        Routine body = std::move(routines_[i].routine);
-        body.resume(clock_);
-        Running& entry = routines_[i];
-        entry.routine = std::move(body);
-        if (entry.routine.done()) entry.stopped = true;
+        if (!live(routines_[i])) continue;
+        if (routines_[i].routine.due(clock_)) resume_entry(i);
+        if (!routines_[i].stopped && routines_[i].routine.awaits_routine()) awaiting = true;
+    }
+    // A routine awaiting another goes on in the frame that one ends, even when it came first in the walk.
+    while (awaiting) {
+        awaiting = false;
+        for (std::size_t i = 0; i < routine_count; ++i) {
+            if (!live(routines_[i]) || !routines_[i].routine.due(clock_)) continue;
+            resume_entry(i);
+            awaiting = true;
+        }
     }
     const std::size_t invoke_count = invokes_.size();
     for (std::size_t i = 0; i < invoke_count; ++i) {
@@ -80,6 +83,23 @@ void Scheduler::run_due() {
     }
     --walking_;
     compact();
+}
+
+bool Scheduler::is_running(std::uint64_t serial) const {
+    const auto entry = std::lower_bound(routines_.begin(), routines_.end(), serial,
+                                        [](const Running& r, std::uint64_t s) { return r.serial < s; });
+    return entry != routines_.end() && entry->serial == serial && live(*entry);
+}
+
+bool Scheduler::live(const Running& entry) { return !entry.stopped && entry.owner; }
+
+void Scheduler::resume_entry(std::size_t index) {
+    // Taken out before resuming: the routine may start others, which moves the vector.
+    Routine body = std::move(routines_[index].routine);
+    body.resume(clock_);
+    Running& entry = routines_[index];
+    entry.routine = std::move(body);
+    if (entry.routine.done()) entry.stopped = true;
 }
 
 void Scheduler::compact() {

@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
 
     /// Runs the routine at once up to its first wait, then on the frames its waits end.
-    void start(Behaviour& owner, std::string name, Routine routine);
+    RoutineHandle start(Behaviour& owner, std::string name, Routine routine);
     void stop(const Behaviour& owner, std::string_view name);
     void stop_all(const Behaviour& owner);
     std::size_t running(const Behaviour& owner, std::string_view name) const;
@@ -32,7 +33,9 @@ public:
     void run_due();
 
 private:
+    friend class RoutineHandle;
     struct Running {
+        std::uint64_t serial = 0;  ///< rises with each start, so the list stays sorted by it
         Ref<Behaviour> owner;
         std::string name;
         Routine routine;
@@ -44,11 +47,15 @@ private:
         double fire_at = 0.0;
         bool cancelled = false;
     };
+    bool is_running(std::uint64_t serial) const;
+    void resume_entry(std::size_t index);
+    static bool live(const Running& entry);
     void compact();
 
     const Clock& clock_;
     std::vector<Running> routines_;
     std::vector<Delayed> invokes_;
+    std::uint64_t started_ = 0;  ///< routines started so far, which gives the next one its serial
     int walking_ = 0;  ///< > 0 while entries run; removal then waits for `compact`
 };
 
