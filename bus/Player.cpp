@@ -253,12 +253,16 @@ bw::Routine Player::bus_door_open() {
     }
 }
 
-bw::Routine Player::door_close_wait() {
+bw::Routine Player::door_close() {
     set_door(false);
     set_shown(bus_door_sound, "Player.bus_door_sound", true);
     co_await bw::wait_for(door_move_seconds);
     hold(false);
     set_bus_child_shown(open_door_child, false);
+}
+
+bw::Routine Player::door_close_wait() {
+    co_await door_close();
     set_shown(control_panel, "Player.control_panel", true);
     set_shown(park_collider, "Player.park_collider", false);
     co_await bw::wait_for(counter_reset_delay);
@@ -271,11 +275,7 @@ bw::Routine Player::door_close_wait() {
 }
 
 bw::Routine Player::door_close_win() {
-    set_door(false);
-    set_shown(bus_door_sound, "Player.bus_door_sound", true);
-    co_await bw::wait_for(door_move_seconds);
-    hold(false);
-    set_bus_child_shown(open_door_child, false);
+    co_await door_close();
     co_await bw::wait_for(door_move_seconds);
     set_shown(bus_door_sound, "Player.bus_door_sound", false);
     co_await bw::wait_for(level_end_delay);
