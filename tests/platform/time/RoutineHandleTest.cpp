@@ -18,6 +18,7 @@ public:
             .routine("quick", &Errand::quick)
             .routine("watch", &Errand::watch)
             .routine("watch_below", &Errand::watch_below)
+            .routine("watch_late", &Errand::watch_late)
             .routine("send", &Errand::send);
     }
     std::vector<std::string>* steps = nullptr;  ///< kept by the test, so it outlives a destroyed object
@@ -34,6 +35,11 @@ public:
         mark("watched");
     }
     Routine watch_below() { co_await watch(); }
+    Routine watch_late() {
+        co_await wait_for(1.0);
+        co_await target;
+        mark("watched");
+    }
     Routine send() {
         co_await start_routine("errand");
         mark("sent");
@@ -133,6 +139,19 @@ TEST(RoutineHandles, AwaitingOneGoesOnInTheFrameItsRoutineIsOver) {
                 EXPECT_EQ(scene.steps, ending.steps);
             }
         }
+    }
+}
+
+TEST(RoutineHandles, AwaitingOneInTheFrameItEndsGoesOnInThatFrame) {
+    for (const bool watcher_first : {true, false}) {
+        SCOPED_TRACE(watcher_first ? "watcher first" : "errand first");
+        ErrandScene scene;
+        if (watcher_first) scene.watching.start_routine("watch_late");
+        scene.watching.target = scene.errand.start_routine("errand");
+        if (!watcher_first) scene.watching.start_routine("watch_late");
+        run_for(scene.engine, 1.5);
+        const std::vector<std::string> expected{"errand done @60", "watched @60"};
+        EXPECT_EQ(scene.steps, expected);
     }
 }
 
