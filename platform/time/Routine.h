@@ -12,10 +12,12 @@ namespace bw {
 
 /// A resumable routine: a member coroutine of a behaviour, started by name through the scheduler.
 /// It waits with `co_await wait_for(seconds)` (game time) or `co_await next_frame()`. With
-/// `co_await other()` it runs another routine as its sub-routine: on the same clock, to its end, going on
-/// in the frame the sub-routine ends; a sub-routine has no name and is stopped and destroyed with the
-/// routine awaiting it, at any depth. With `co_await handle` it waits for a routine started elsewhere to
-/// end, be stopped or lose its object, and goes on in the frame that happens.
+/// `co_await other()` it runs another member coroutine as its sub-routine: at once, on the same clock, to
+/// its end, and goes on in the frame the sub-routine ends. A sub-routine has no name; it is stopped and
+/// destroyed with the routine awaiting it, at any depth, so sequences share steps without copies. With
+/// `co_await handle` (from `start_routine`) it waits for a routine that runs on its own until that one
+/// ends, is stopped or loses its object, and goes on in the routines' step of that frame, or in the next
+/// one when it happens after that step.
 class Routine {
 public:
     struct promise_type;
@@ -39,8 +41,6 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     /// True when its wait, or that of the sub-routine it awaits, is over at this clock.
     bool due(const Clock& clock) const { return due(handle_, clock); }
-    /// True while it, or the sub-routine it awaits, waits for a started routine to end.
-    bool awaits_routine() const;
     /// Runs it until its next wait or its end.
     void resume(const Clock& clock) { resume(handle_, clock); }
 
@@ -90,22 +90,16 @@ struct Routine::SubRoutine {
 
 inline Routine::SubRoutine Routine::operator co_await() && { return {std::move(*this)}; }
 
-inline bool Routine::awaits_routine() const {
-    Handle leaf = handle_;
-    while (leaf.promise().sub_routine) leaf = leaf.promise().sub_routine;
-    return !leaf.promise().awaited.done();
-}
-
 inline bool Routine::due(Handle handle, const Clock& clock) {
+    while (handle.promise().sub_routine) [[unlikely]] handle = handle.promise().sub_routine;
     const promise_type& p = handle.promise();
-    if (p.sub_routine) return due(p.sub_routine, clock);
     return clock.frame >= p.resume_frame && clock.time >= p.resume_at - Clock::epsilon && p.awaited.done();
 }
 
 inline void Routine::resume(Handle handle, const Clock& clock) {
     promise_type& p = handle.promise();
     p.clock = &clock;
-    if (p.sub_routine) {
+    if (p.sub_routine) [[unlikely]] {
         resume(p.sub_routine, clock);
         // Only the sub-routine's wait was due; the awaiting routine goes on once it has ended, in this frame.
         if (!p.sub_routine.done()) return;

@@ -4,6 +4,6 @@
 
 namespace bw {
 
-bool RoutineHandle::done() const { return scheduler_ == nullptr || !scheduler_->is_running(serial_); }
+bool RoutineHandle::ended() const { return !scheduler_->is_running(serial_); }
 
 }  // namespace bw

@@ -13,11 +13,12 @@ public:
     RoutineHandle() = default;
 
     /// True once the routine ended, was stopped or lost its object; an empty handle is done.
-    bool done() const;
+    bool done() const { return scheduler_ == nullptr || ended(); }
 
 private:
     friend class Scheduler;
     RoutineHandle(const Scheduler& scheduler, std::uint64_t serial) : scheduler_(&scheduler), serial_(serial) {}
+    bool ended() const;
 
     const Scheduler* scheduler_ = nullptr;
     std::uint64_t serial_ = 0;  ///< never reused, so a later routine never answers for this one

@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bw {
 
@@ -18,14 +19,14 @@ RoutineHandle Scheduler::start(Behaviour& owner, std::string name, Routine routi
 
 void Scheduler::stop(const Behaviour& owner, std::string_view name) {
     for (Running& r : routines_) {
-        if (r.owner.get() == &owner && r.name == name) r.stopped = true;
+        if (!r.stopped && r.owner.get() == &owner && r.name == name) end(r);
     }
     if (walking_ == 0) compact();
 }
 
 void Scheduler::stop_all(const Behaviour& owner) {
     for (Running& r : routines_) {
-        if (r.owner.get() == &owner) r.stopped = true;
+        if (!r.stopped && r.owner.get() == &owner) end(r);
     }
     if (walking_ == 0) compact();
 }
@@ -57,21 +58,11 @@ void Scheduler::run_due() {
     ++walking_;
     // Entries added while walking wait for the next frame.
     const std::size_t routine_count = routines_.size();
-    bool awaiting = false;
-    for (std::size_t i = 0; i < routine_count; ++i) {
-        if (!live(routines_[i])) continue;
-        if (routines_[i].routine.due(clock_)) resume_entry(i);
-        if (!routines_[i].stopped && routines_[i].routine.awaits_routine()) awaiting = true;
-    }
-    // A routine awaiting another goes on in the frame that one ends, even when it came first in the walk.
-    while (awaiting) {
-        awaiting = false;
-        for (std::size_t i = 0; i < routine_count; ++i) {
-            if (!live(routines_[i]) || !routines_[i].routine.due(clock_)) continue;
-            resume_entry(i);
-            awaiting = true;
-        }
-    }
+    ended_in_walk_ = false;
+    resume_due(routine_count);
+    // A routine awaiting another goes on in the frame that one is over, even when it came first in the walk.
+    // Only such a routine can be due again at this clock, and each further pass needs one more to be over.
+    while (std::exchange(ended_in_walk_, false)) resume_due(routine_count);
     const std::size_t invoke_count = invokes_.size();
     for (std::size_t i = 0; i < invoke_count; ++i) {
         if (invokes_[i].cancelled || clock_.time < invokes_[i].fire_at - Clock::epsilon) continue;
@@ -93,13 +84,24 @@ bool Scheduler::is_running(std::uint64_t serial) const {
 
 bool Scheduler::live(const Running& entry) { return !entry.stopped && entry.owner; }
 
+void Scheduler::resume_due(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (live(routines_[i]) && routines_[i].routine.due(clock_)) resume_entry(i);
+    }
+}
+
 void Scheduler::resume_entry(std::size_t index) {
     // Taken out before resuming: the routine may start others, which moves the vector.
     Routine body = std::move(routines_[index].routine);
     body.resume(clock_);
     Running& entry = routines_[index];
     entry.routine = std::move(body);
-    if (entry.routine.done()) entry.stopped = true;
+    if (entry.routine.done()) end(entry);
+}
+
+void Scheduler::end(Running& entry) {
+    entry.stopped = true;
+    ended_in_walk_ = true;
 }
 
 void Scheduler::compact() {

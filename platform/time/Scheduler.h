@@ -19,7 +19,7 @@ class Scheduler {
 public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
 
-    /// Runs the routine at once up to its first wait, then on the frames its waits end.
+    /// Runs the routine at once up to its first wait, then on the frames its waits end; the handle names this run.
     RoutineHandle start(Behaviour& owner, std::string name, Routine routine);
     void stop(const Behaviour& owner, std::string_view name);
     void stop_all(const Behaviour& owner);
@@ -29,7 +29,7 @@ public:
     void cancel_invokes(const Behaviour& owner);
     std::size_t pending_invokes(const Behaviour& owner, std::string_view method) const;
 
-    /// The main loop's step: resumes due routines, then fires due delayed calls.
+    /// The main loop's step: resumes due routines, and those freed by one that ends meanwhile, then fires delayed calls.
     void run_due();
 
 private:
@@ -48,13 +48,16 @@ private:
         bool cancelled = false;
     };
     bool is_running(std::uint64_t serial) const;
+    void resume_due(std::size_t count);
     void resume_entry(std::size_t index);
+    void end(Running& entry);
     static bool live(const Running& entry);
     void compact();
 
     const Clock& clock_;
     std::vector<Running> routines_;
     std::vector<Delayed> invokes_;
+    bool ended_in_walk_ = false;  ///< a routine was over during this walk, which may free one awaiting it
     std::uint64_t started_ = 0;  ///< routines started so far, which gives the next one its serial
     int walking_ = 0;  ///< > 0 while entries run; removal then waits for `compact`
 };

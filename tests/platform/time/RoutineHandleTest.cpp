@@ -19,7 +19,8 @@ public:
             .routine("watch", &Errand::watch)
             .routine("watch_below", &Errand::watch_below)
             .routine("watch_late", &Errand::watch_late)
-            .routine("send", &Errand::send);
+            .routine("send", &Errand::send)
+            .routine("halt", &Errand::halt);
     }
     std::vector<std::string>* steps = nullptr;  ///< kept by the test, so it outlives a destroyed object
     RoutineHandle target;                       ///< what `watch` waits for
@@ -39,6 +40,12 @@ public:
         co_await wait_for(1.0);
         co_await target;
         mark("watched");
+    }
+    /// Stops the errand from inside the next frame's routine step, after every other routine, and stays.
+    Routine halt() {
+        co_await next_frame();
+        stop_routine("errand");
+        co_await wait_for(10.0);
     }
     Routine send() {
         co_await start_routine("errand");
@@ -123,6 +130,8 @@ TEST(RoutineHandles, AwaitingOneGoesOnInTheFrameItsRoutineIsOver) {
     const Ending endings[] = {
         {"runs to its end", [](ErrandScene&) {}, {"errand done @60", "watched @60"}},
         {"stopped by name", [](ErrandScene& s) { s.errand.stop_routine("errand"); }, {"watched @31"}},
+        {"stopped by a routine later in the walk", [](ErrandScene& s) { s.errand.start_routine("halt"); },
+         {"watched @31"}},
         {"object destroyed", [](ErrandScene& s) { s.engine.destroy(s.runner); }, {"watched @31"}},
     };
     for (const Ending& ending : endings) {
