@@ -132,7 +132,7 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-/// Awaitable: resume once a started routine reads done, in the same frame; no pause if it already does.
+/// Awaitable: resume once a started routine reads done (the scheduler looks again when one is over); no pause if it already is.
 struct WaitForRoutine {
     RoutineHandle routine;
     bool await_ready() const { return routine.done(); }
