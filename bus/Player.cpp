@@ -245,12 +245,16 @@ bw::Routine Player::bus_door_open() {
     }
 }
 
-bw::Routine Player::door_close_wait() {
+bw::Routine Player::door_close() {
     set_door(false);
     set_shown(&Player::bus_door_sound, true);
     co_await bw::wait_for(door_move_seconds);
     hold(false);
     set_bus_child_shown(open_door_child, false);
+}
+
+bw::Routine Player::door_close_wait() {
+    co_await door_close();
     set_shown(&Player::control_panel, true);
     set_shown(&Player::park_collider, false);
     co_await bw::wait_for(counter_reset_delay);
@@ -263,11 +267,7 @@ bw::Routine Player::door_close_wait() {
 }
 
 bw::Routine Player::door_close_win() {
-    set_door(false);
-    set_shown(&Player::bus_door_sound, true);
-    co_await bw::wait_for(door_move_seconds);
-    hold(false);
-    set_bus_child_shown(open_door_child, false);
+    co_await door_close();
     co_await bw::wait_for(door_move_seconds);
     set_shown(&Player::bus_door_sound, false);
     co_await bw::wait_for(level_end_delay);

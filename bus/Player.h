@@ -129,6 +129,9 @@ private:
     void lower_camera();
     void take_traffic_hit();
 
+    // The door closing, the part both close routines share; awaited by them, never started by name.
+    bw::Routine door_close();
+
     // Boarding steps.
     void start_waiting_passenger(const bw::ObjectRef& zone, std::size_t index);
     void start_alighting_passenger(const bw::ObjectRef& zone, std::size_t index);

@@ -46,15 +46,15 @@ void Behaviour::refresh_live() {
     else on_disable();
 }
 
-void Behaviour::start_routine(std::string_view name) {
+RoutineHandle Behaviour::start_routine(std::string_view name) {
     const ScriptType::RoutineEntry* entry = script_type().find_routine(name);
     if (entry == nullptr) {
         engine().log_error(script_type().name + " has no routine \"" + std::string(name) + "\"");
-        return;
+        return {};
     }
     // An inactive object runs no routines, as it would be stopped at once.
-    if (!object().active_in_hierarchy()) return;
-    engine().scheduler().start(*this, entry->name, entry->make(*this));
+    if (!object().active_in_hierarchy()) return {};
+    return engine().scheduler().start(*this, entry->name, entry->make(*this));
 }
 
 void Behaviour::stop_routine(std::string_view name) { engine().scheduler().stop(*this, name); }

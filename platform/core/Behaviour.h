@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/time/RoutineHandle.h"
 
 #include <cstddef>
 #include <functional>
@@ -27,8 +28,8 @@ public:
 
     bool started() const { return started_; }
 
-    /// Starts a declared routine by name; several copies may run at once.
-    void start_routine(std::string_view name);
+    /// Starts a declared routine by name, one of several copies if need be; its handle reads done once it is over.
+    RoutineHandle start_routine(std::string_view name);
     /// Stops every running copy of that routine.
     void stop_routine(std::string_view name);
     void stop_all_routines();
