@@ -40,7 +40,8 @@ TEST(GameLayers, ArrowsPointDownAndNeverComeBack) {
             EXPECT_TRUE(folders.contains(used)) << layer.folder << " -> " << used << ": no such layer";
             const int from = rank(layer.folder);
             const int to = rank(used);
-            EXPECT_TRUE(to < from || (to == from && to <= 1)) << layer.folder << " -> " << used << " points up or sideways";
+            EXPECT_TRUE(to < from || (to == from && to <= 1))
+                << layer.folder << " -> " << used << " points up or sideways";
         }
     }
     const std::optional<std::string> cycle = find_cycle(game_layers());

@@ -137,9 +137,9 @@ LayerScan scan_layers(const std::filesystem::path& root, const std::vector<Layer
             if (target_owner == nullptr) {
                 scan.breaks.push_back({from, line, include, *target + " is in no layer; give its folder one first"});
             } else if (std::find(allowed.begin(), allowed.end(), target_owner->folder) == allowed.end()) {
-                scan.breaks.push_back({from, line, include,
-                                       owner.folder + "/ may not include " + target_owner->folder + "/ (it may include " +
-                                           folder_list(allowed) + ")"});
+                const std::string reason = owner.folder + "/ may not include " + target_owner->folder +
+                                           "/ (it may include " + folder_list(allowed) + ")";
+                scan.breaks.push_back({from, line, include, reason});
             }
         }
     }

@@ -61,7 +61,8 @@ TEST_F(LayerTree, RelativeIncludesAreResolvedBesideTheIncludingFile) {
     write("scenes/GameScenes.h", "");
     write("platform/ui/Button.h", "");
     write("platform/core/Sibling.h", "");
-    write("platform/core/Object.cpp", "#include \"Sibling.h\"\n#include \"../ui/Button.h\"\n#include \"../../scenes/GameScenes.h\"\n");
+    write("platform/core/Object.cpp",
+          "#include \"Sibling.h\"\n#include \"../ui/Button.h\"\n#include \"../../scenes/GameScenes.h\"\n");
 
     EXPECT_EQ(breaks(), std::vector<std::string>{
                             "platform/core/Object.cpp:3: #include \"../../scenes/GameScenes.h\": platform/ may not "
@@ -74,7 +75,8 @@ TEST_F(LayerTree, AngleIncludesOfProjectFilesAreCheckedToo) {
 
     const std::vector<std::string> found = breaks();
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_TRUE(found[0].starts_with("scenes/GameScenes.cpp:3: #include <app/CommandLine.h>: scenes/ may not include app/"))
+    EXPECT_TRUE(
+        found[0].starts_with("scenes/GameScenes.cpp:3: #include <app/CommandLine.h>: scenes/ may not include app/"))
         << found[0];
 }
 
@@ -100,7 +102,8 @@ TEST_F(LayerTree, ScriptArrowsCarryThroughAndGoOneWay) {
     write("bus/Player.h", "");
     write("traffic/Car.h", "");
     // bus -> play -> menu -> ads: all allowed.
-    write("bus/Player.cpp", "#include \"play/GameManager_ZR.h\"\n#include \"menu/MenuManager_ZR.h\"\n#include \"ads/Ads.h\"\n");
+    write("bus/Player.cpp",
+          "#include \"play/GameManager_ZR.h\"\n#include \"menu/MenuManager_ZR.h\"\n#include \"ads/Ads.h\"\n");
     // Back up the chain, and sideways between bus and traffic: none allowed.
     write("menu/MenuManager_ZR.cpp", "#include \"play/GameManager_ZR.h\"\n");
     write("play/GameManager_ZR.cpp", "#include \"bus/Player.h\"\n");
@@ -164,8 +167,8 @@ TEST_F(LayerTree, AnIncludeOfAFolderWithNoLayerIsNamed) {
     write("shared/Thing.h", "");
     write("platform/core/Engine.cpp", "#include \"shared/Thing.h\"\n");
 
-    EXPECT_EQ(breaks(), std::vector<std::string>{"platform/core/Engine.cpp:1: #include \"shared/Thing.h\": shared/Thing.h "
-                                                 "is in no layer; give its folder one first"});
+    EXPECT_EQ(breaks(), std::vector<std::string>{"platform/core/Engine.cpp:1: #include \"shared/Thing.h\": "
+                                                 "shared/Thing.h is in no layer; give its folder one first"});
 }
 
 TEST_F(LayerTree, AFolderIsHeldByWholeNamesOnly) {
@@ -180,7 +183,8 @@ TEST_F(LayerTree, AFolderIsHeldByWholeNamesOnly) {
 
 TEST(LayerRules, ArrowsCarryThroughInOrder) {
     EXPECT_EQ(may_include(game_layers(), "bus"),
-              (std::vector<std::string>{"bus", "play", "platform", "menu", "ads", "platform/store", "platform/settings"}));
+              (std::vector<std::string>{"bus", "play", "platform", "menu", "ads", "platform/store",
+                                        "platform/settings"}));
 }
 
 TEST(LayerRules, ACycleIsNamedArrowByArrow) {
