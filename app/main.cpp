@@ -4,6 +4,7 @@
 #include "app/PrefsCommand.h"
 #include "app/window/WindowRunner.h"
 #include "platform/scene/SceneCatalog.h"
+#include "proving/ProvingGround.h"
 #include "scenes/GameScenes.h"
 #include "scenes/data/DataReader.h"
 
@@ -22,7 +23,12 @@ int main(int argc, char** argv) {
         }
         const auto& play = std::get<bw::PlayOptions>(command_line.command);
         const std::filesystem::path assets = bw::find_asset_dir();
-        const auto register_scenes = [&assets](bw::SceneCatalog& catalog) { bw::register_game_scenes(catalog, assets); };
+        // The engine's own test scene is no part of the game: it joins after the game's scenes, so the
+        // scene names that messages list keep their order.
+        const auto register_scenes = [&assets](bw::SceneCatalog& catalog) {
+            bw::register_game_scenes(catalog, assets);
+            catalog.add(bw::proving_ground_scene());
+        };
         if (!play.headless) {
             bw::WindowRunner runner(play, register_scenes, std::cerr);
             return runner.run();

@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/gameplay/GameplayScenes.h"
-#include "scenes/proving/ProvingGround.h"
 
 namespace bw {
 
@@ -11,7 +10,6 @@ void register_game_scenes(SceneCatalog& catalog, const std::filesystem::path& as
     // can load.
     catalog.add({"MainMenu_ZR", 0, [](Engine& engine) { engine.create("MainMenu"); }, {}});
     register_gameplay_scenes(catalog, assets);
-    catalog.add(proving_ground_scene());
 }
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-#include "scenes/proving/Beacon.h"
+#include "proving/Beacon.h"
 
 #include "platform/core/Engine.h"
 

@@ -1,10 +1,10 @@
-#include "scenes/proving/ProvingGround.h"
+#include "proving/ProvingGround.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/proving/Beacon.h"
-#include "scenes/proving/Pusher.h"
+#include "proving/Beacon.h"
+#include "proving/Pusher.h"
 
 namespace bw {
 

@@ -1,4 +1,4 @@
-#include "scenes/proving/Pusher.h"
+#include "proving/Pusher.h"
 
 #include "platform/core/Engine.h"
 
