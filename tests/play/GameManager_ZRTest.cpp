@@ -355,7 +355,9 @@ TEST(GameManagerStoredSums, HoldAtTheLimitsInsteadOfWrapping) {
         scene.set(keys::current_lvl, c.current_lvl);
         scene.start_level(modes::carrier, c.level);
         scene.frames(2);
-        if (c.speeding) EXPECT_EQ(scene.balance(), least) << "fined at the bottom";
+        if (c.speeding) {
+            EXPECT_EQ(scene.balance(), least) << "fined at the bottom";
+        }
         bus.speeding = false;
         GameManager_ZR& gm = scene.gm();
         gm.num = 20000;
