@@ -10,10 +10,6 @@
 
 namespace bw {
 
-namespace {
-constexpr glm::vec4 button_colour{0.12f, 0.45f, 0.85f, 0.95f};
-}
-
 Place fill_parent() { return Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}}; }
 
 Object& UiKit::canvas(const std::string& name) {
@@ -72,6 +68,15 @@ Button& UiKit::button(Object& parent, const std::string& name, const Place& plac
     object.add<Image>().set_colour(button_colour);
     Button& button = object.add<Button>();
     button.add_on_click(ButtonHandler{Ref<Behaviour>(target), method, arg});
+    label(object, "Caption", fill_parent(), caption);
+    return button;
+}
+
+Button& UiKit::button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+                      glm::vec4 colour) {
+    Object& object = widget(parent, name, place);
+    object.add<Image>().set_colour(colour);
+    Button& button = object.add<Button>();
     label(object, "Caption", fill_parent(), caption);
     return button;
 }

@@ -30,6 +30,9 @@ Place fill_parent();
 /// Builds widgets for the scenes' canvases.
 class UiKit {
 public:
+    /// The face of a button that is given no other.
+    static constexpr glm::vec4 button_colour{0.12f, 0.45f, 0.85f, 0.95f};
+
     explicit UiKit(Engine& engine) : engine_(engine) {}
 
     Object& canvas(const std::string& name);
@@ -41,6 +44,9 @@ public:
     /// A button with a caption whose click reaches `method` of `target`.
     Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
                    Behaviour& target, const std::string& method, std::optional<int> arg = std::nullopt);
+    /// A button with a caption over its face and no handlers yet.
+    Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+                   glm::vec4 colour = button_colour);
     /// A button that reports its pointer going down and up (held controls, horns).
     Button& hold_button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
                         Behaviour& target, const std::string& down, const std::string& up);
