@@ -93,9 +93,9 @@ Path& route_path(Engine& engine, Object& level, const std::vector<glm::vec2>& ro
 }
 
 void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
-                    const std::vector<BusData>& buses) {
+                    const std::vector<BusData>& buses, const UiLayout& hud_layout) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
-    const GameplayHudParts hud = build_gameplay_hud(engine, gm, scene.briefing);
+    const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, scene.briefing);
     VehicleRecovery& recovery = engine.create("VehicleRecovery").add<VehicleRecovery>();
     recovery.lanes = road_lanes(data);
     recovery.ride_height = bus_ride_height;
@@ -152,6 +152,7 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
 
 void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
     auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
+    auto hud = std::make_shared<const UiLayout>(load_gameplay_hud(assets / "ui" / "GameplayHud.json"));
     for (const GameplaySceneEntry& scene : gameplay_scenes) {
         const std::filesystem::path file = assets / "scenes" / (std::string(scene.name) + ".json");
         auto data = std::make_shared<const SceneData>(load_scene_data(file));
@@ -161,7 +162,7 @@ void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path
             make_bot = [plans = carrier_plans(*data)](Engine&) { return std::make_unique<CarrierBot>(plans); };
         }
         catalog.add({scene.name, scene.build_index,
-                     [scene, data, buses](Engine& engine) { build_gameplay(engine, scene, *data, *buses); },
+                     [scene, data, buses, hud](Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
                      std::move(make_bot)});
     }
 }

@@ -10,10 +10,6 @@
 
 namespace bw {
 
-namespace {
-constexpr glm::vec4 button_colour{0.12f, 0.45f, 0.85f, 0.95f};
-}
-
 Place fill_parent() { return Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}}; }
 
 Object& UiKit::canvas(const std::string& name) {
@@ -38,10 +34,9 @@ Object& UiKit::widget(Object& parent, const std::string& name, const Place& plac
     return object;
 }
 
-Object& UiKit::panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour, bool shown) {
+Object& UiKit::panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour) {
     Object& object = widget(parent, name, place);
     object.add<Image>().set_colour(colour);
-    object.set_active(shown);
     return object;
 }
 
@@ -67,22 +62,10 @@ Slider& UiKit::slider(Object& parent, const std::string& name, const Place& plac
 }
 
 Button& UiKit::button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                      Behaviour& target, const std::string& method, std::optional<int> arg) {
+                      glm::vec4 colour) {
     Object& object = widget(parent, name, place);
-    object.add<Image>().set_colour(button_colour);
+    object.add<Image>().set_colour(colour);
     Button& button = object.add<Button>();
-    button.add_on_click(ButtonHandler{Ref<Behaviour>(target), method, arg});
-    label(object, "Caption", fill_parent(), caption);
-    return button;
-}
-
-Button& UiKit::hold_button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                           Behaviour& target, const std::string& down, const std::string& up) {
-    Object& object = widget(parent, name, place);
-    object.add<Image>().set_colour(button_colour);
-    Button& button = object.add<Button>();
-    button.add_on_pointer_down(ButtonHandler{Ref<Behaviour>(target), down, std::nullopt});
-    button.add_on_pointer_up(ButtonHandler{Ref<Behaviour>(target), up, std::nullopt});
     label(object, "Caption", fill_parent(), caption);
     return button;
 }

@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include <optional>
 #include <string>
 
 namespace bw {
@@ -27,23 +26,28 @@ struct Place {
 /// A place stretched over the whole parent.
 Place fill_parent();
 
-/// Builds widgets for the scenes' canvases.
+/// Builds widgets for the scenes' canvases. Colours are red, green, blue, alpha in 0..1.
 class UiKit {
 public:
+    /// The face of a button that is given no other.
+    static constexpr glm::vec4 button_colour{0.12f, 0.45f, 0.85f, 0.95f};
+
     explicit UiKit(Engine& engine) : engine_(engine) {}
 
+    /// A root that spans the whole screen.
     Object& canvas(const std::string& name);
-    Object& panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour, bool shown = true);
+    /// A coloured rectangle, often holding other widgets.
+    Object& panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
+    /// Text in white unless told otherwise.
     Label& label(Object& parent, const std::string& name, const Place& place, const std::string& text,
                  glm::vec4 colour = {1, 1, 1, 1});
+    /// A coloured picture that can show a partial fill.
     Image& image(Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
+    /// A slider over 0..1 at `value`.
     Slider& slider(Object& parent, const std::string& name, const Place& place, float value);
-    /// A button with a caption whose click reaches `method` of `target`.
+    /// A button with a caption over its face and no handlers yet.
     Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                   Behaviour& target, const std::string& method, std::optional<int> arg = std::nullopt);
-    /// A button that reports its pointer going down and up (held controls, horns).
-    Button& hold_button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                        Behaviour& target, const std::string& down, const std::string& up);
+                   glm::vec4 colour = button_colour);
 
 private:
     Object& widget(Object& parent, const std::string& name, const Place& place);

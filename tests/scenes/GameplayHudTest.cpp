@@ -1,0 +1,261 @@
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/vehicle/OnScreenControls.h"
+#include "play/GameManager_ZR.h"
+#include "scenes/data/DataReader.h"
+#include "scenes/prefabs/GameplayHud.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+namespace bw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path shipped = fs::path(BUSWAY_SOURCE_DIR) / "assets" / "ui" / "GameplayHud.json";
+
+void describe_handlers(std::string& out, const char* event, const std::vector<ButtonHandler>& handlers) {
+    for (const ButtonHandler& handler : handlers) out += std::string(" ") + event + " " + handler.describe();
+}
+
+/// One line per object, in tree order: its path, whether it starts hidden, the fields that bind it,
+/// a label's text and a button's handlers: what the trace and `press` see of the display.
+void describe_tree(std::string& out, const Object& object) {
+    out += object.path();
+    if (!object.active_self()) out += " hidden";
+    for (const std::string& field : object.engine().fields_binding(object)) out += " bind " + field;
+    if (const Label* label = object.get<Label>()) out += " text \"" + label->text() + "\"";
+    if (const Button* button = object.get<Button>()) {
+        describe_handlers(out, "click", button->on_click());
+        describe_handlers(out, "down", button->on_pointer_down());
+        describe_handlers(out, "up", button->on_pointer_up());
+    }
+    out += "\n";
+    for (std::size_t i = 0; i < object.child_count(); ++i) describe_tree(out, object.child(i));
+}
+
+struct Hud {
+    Hud() : parts(build_gameplay_hud(engine, layout, gm, "Drive.")) {}
+    Engine engine;
+    UiLayout layout = load_gameplay_hud(shipped);
+    busway::GameManager_ZR& gm = engine.create("GameManager").add<busway::GameManager_ZR>();
+    GameplayHudParts parts;
+};
+
+// The display as the scenes built it in code before it became a data file; traces of every scene
+// rely on these paths, bindings and handlers.
+constexpr const char* hud_tree = R"(GameManager
+GameManager/Horn1 bind GameManager_ZR.horn_sound
+GameManager/Horn2 bind GameManager_ZR.horn_sound
+GameManager/Horn3 bind GameManager_ZR.horn_sound
+GameManager/ReverseBeeper bind GameManager_ZR.reverse_sound
+GameManager/CoinSound hidden bind GameManager_ZR.coin_sound
+GameManager/GameplayMusic
+Canvas
+Canvas/TopBar
+Canvas/TopBar/Balance bind GameManager_ZR.balance text "0"
+Canvas/TopBar/FuelGauge
+Canvas/TopBar/FuelGauge/Fill bind GameManager_ZR.fuel_img
+Canvas/TopBar/HealthGauge hidden bind GameManager_ZR.bus_health_img
+Canvas/TopBar/HealthGauge/Fill bind GameManager_ZR.bus_health
+Canvas/TopBar/PauseButton click GameManager_ZR.OnPauseButton
+Canvas/TopBar/PauseButton/Caption text "II"
+Canvas/Minimap
+Canvas/ControlPanel hidden bind GameManager_ZR.controlpanel
+Canvas/ControlPanel/Left down OnScreenControls.OnLeftDown up OnScreenControls.OnLeftUp
+Canvas/ControlPanel/Left/Caption text "<"
+Canvas/ControlPanel/Right down OnScreenControls.OnRightDown up OnScreenControls.OnRightUp
+Canvas/ControlPanel/Right/Caption text ">"
+Canvas/ControlPanel/Gas down OnScreenControls.OnGasDown up OnScreenControls.OnGasUp
+Canvas/ControlPanel/Gas/Caption text "GAS"
+Canvas/ControlPanel/Brake down OnScreenControls.OnBrakeDown up OnScreenControls.OnBrakeUp
+Canvas/ControlPanel/Brake/Caption text "BRAKE"
+Canvas/ControlPanel/Handbrake down OnScreenControls.OnHandbrakeDown up OnScreenControls.OnHandbrakeUp
+Canvas/ControlPanel/Handbrake/Caption text "P"
+Canvas/ControlPanel/Horn1 down GameManager_ZR.OnHornPointerDown1 up GameManager_ZR.OnHornPointerUp1
+Canvas/ControlPanel/Horn1/Caption text "HORN 1"
+Canvas/ControlPanel/Horn2 down GameManager_ZR.OnHornPointerDown2 up GameManager_ZR.OnHornPointerUp2
+Canvas/ControlPanel/Horn2/Caption text "HORN 2"
+Canvas/ControlPanel/Horn3 down GameManager_ZR.OnHornPointerDown3 up GameManager_ZR.OnHornPointerUp3
+Canvas/ControlPanel/Horn3/Caption text "HORN 3"
+Canvas/ControlPanel/DoorButton bind GameManager_ZR.door_btn click GameManager_ZR.OnBusDoorButton
+Canvas/ControlPanel/DoorButton/Caption text "DOOR"
+Canvas/FuelInfo hidden bind GameManager_ZR.fuel_info
+Canvas/FuelInfo/Text text "Low fuel!"
+Canvas/FuelInfo/RefuelButton click GameManager_ZR.buy_feul
+Canvas/FuelInfo/RefuelButton/Caption text "REFUEL"
+Canvas/SpeedLimit hidden bind GameManager_ZR.speed_limit_img
+Canvas/SpeedLimit/Text text "Speed limit 60! Fine -$200"
+Canvas/Message hidden text ""
+Canvas/ParkIndicator
+Canvas/RefillNotice hidden
+Canvas/RefillNotice/Text text "Fuel tank refilled"
+Canvas/SuspectImage hidden bind GameManager_ZR.suspect_img
+Canvas/SuspectImage/Text text "A suspect is on board!"
+Canvas/FadePanel hidden
+Canvas/InstructionPanel hidden bind GameManager_ZR.instructionpanel
+Canvas/InstructionPanel/Title text "Instructions"
+Canvas/InstructionPanel/Briefing text "Drive."
+Canvas/InstructionPanel/OkButton click GameManager_ZR.OkButton
+Canvas/InstructionPanel/OkButton/Caption text "OK"
+Canvas/RaceCount hidden bind GameManager_ZR.race_count
+Canvas/RaceCount/Count_3 hidden
+Canvas/RaceCount/Count_3/Text text "3"
+Canvas/RaceCount/Count_2 hidden
+Canvas/RaceCount/Count_2/Text text "2"
+Canvas/RaceCount/Count_1 hidden
+Canvas/RaceCount/Count_1/Text text "1"
+Canvas/RaceCount/Count_GO! hidden
+Canvas/RaceCount/Count_GO!/Text text "GO!"
+Canvas/PausePanel hidden bind GameManager_ZR.pausepanel
+Canvas/PausePanel/Title text "Paused"
+Canvas/PausePanel/Resume click GameManager_ZR.OnResumeButton
+Canvas/PausePanel/Resume/Caption text "RESUME"
+Canvas/PausePanel/Restart click GameManager_ZR.OnRestartButton
+Canvas/PausePanel/Restart/Caption text "RESTART"
+Canvas/PausePanel/Settings click GameManager_ZR.OnSettingButton
+Canvas/PausePanel/Settings/Caption text "SETTINGS"
+Canvas/PausePanel/Home click GameManager_ZR.OnHomeButton
+Canvas/PausePanel/Home/Caption text "HOME"
+Canvas/SettingPanel hidden bind GameManager_ZR.settingpanel
+Canvas/SettingPanel/Title text "Settings"
+Canvas/SettingPanel/Cancel click GameManager_ZR.OnSettingCancel
+Canvas/SettingPanel/Cancel/Caption text "BACK"
+Canvas/FailPanel hidden bind GameManager_ZR.failpanel
+Canvas/FailPanel/Title text "Level Failed"
+Canvas/FailPanel/Restart click GameManager_ZR.OnRestartButton
+Canvas/FailPanel/Restart/Caption text "RESTART"
+Canvas/FailPanel/Home click GameManager_ZR.OnHomeButton
+Canvas/FailPanel/Home/Caption text "HOME"
+Canvas/ContinueButton hidden bind GameManager_ZR.cross_w
+Canvas/ContinueButton/Continue click GameManager_ZR.crossFunction
+Canvas/ContinueButton/Continue/Caption text "CONTINUE"
+Canvas/CompletePanel hidden bind GameManager_ZR.completepanel
+Canvas/CompletePanel/Title text "Level Complete!"
+Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
+Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
+Canvas/CompletePanel/Next/Caption text "NEXT"
+Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton
+Canvas/CompletePanel/Home/Caption text "HOME"
+Canvas/BuyFuelPanel hidden bind GameManager_ZR.buy_feul_now
+Canvas/BuyFuelPanel/Title text "Refuel with cash"
+Canvas/BuyFuelPanel/FuelSlider bind GameManager_ZR.feul_slider
+Canvas/BuyFuelPanel/CashSlider bind GameManager_ZR.cash_slider
+Canvas/BuyFuelPanel/BuyNow click GameManager_ZR.buy_now
+Canvas/BuyFuelPanel/BuyNow/Caption text "BUY NOW"
+Canvas/BuyFuelPanel/Cancel click GameManager_ZR.buy_feul_cancel
+Canvas/BuyFuelPanel/Cancel/Caption text "CANCEL"
+Canvas/BuyFuelPanel/LowCash hidden bind GameManager_ZR.low_cash_panel
+Canvas/BuyFuelPanel/LowCash/Text text "Not enough cash!"
+DrivingCanvas bind GameManager_ZR.rcc_canves
+DrivingCanvas/Dashboard
+WinCamera bind GameManager_ZR.wincam
+WinCamera/Camera hidden
+)";
+
+TEST(GameplayHud, TheShippedLayoutBuildsTheDisplayTheScenesHadInCode) {
+    Hud hud;
+    std::string tree;
+    for (const auto& root : hud.engine.roots()) describe_tree(tree, *root);
+    EXPECT_EQ(tree, hud_tree);
+}
+
+TEST(GameplayHud, ThePartsTheVehiclesReachAreTheNamedWidgets) {
+    Hud hud;
+    Object& canvas = *hud.engine.roots().at(1);
+    ASSERT_EQ(canvas.name(), "Canvas");
+    const struct {
+        Object* part;
+        const char* path;
+    } parts[] = {
+        {hud.parts.controlpanel, "ControlPanel"}, {hud.parts.message, "Message"},
+        {hud.parts.park_img, "ParkIndicator"},    {hud.parts.refill, "RefillNotice"},
+        {hud.parts.fadepanel, "FadePanel"},       {hud.parts.minimap, "Minimap"},
+    };
+    for (const auto& p : parts) EXPECT_EQ(p.part, canvas.find_path(p.path)) << p.path;
+    EXPECT_EQ(hud.parts.gameplay_sound, hud.gm.object().find_path("GameplayMusic"));
+
+    // The driving buttons reach the controls that live on their panel, which the vehicles read.
+    const OnScreenControls* touch = hud.parts.controlpanel->get<OnScreenControls>();
+    ASSERT_NE(touch, nullptr);
+    Button& gas = *hud.parts.controlpanel->find_path("Gas")->get<Button>();
+    EXPECT_EQ(gas.on_pointer_down().at(0).target.get(), touch);
+    hud.parts.controlpanel->set_active(true);
+    ASSERT_TRUE(gas.pointer_down());
+    EXPECT_EQ(touch->held().throttle, 1.0f);
+}
+
+/// What loading the shipped layout, changed by `change`, says after the file's name.
+std::string refusal_of_changed(const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json layout = DataReader::parse_file(shipped);
+    change(layout);
+    const fs::path file =
+        fs::temp_directory_path() / ("busway-hud-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+    std::ofstream(file) << layout.dump(2);
+    std::string message = "accepted";
+    try {
+        load_gameplay_hud(file);
+    } catch (const DataError& error) {
+        message = error.what();
+        message = message.starts_with(file.string() + ": ") ? message.substr(file.string().size() + 2)
+                                                            : "the file is not named: " + message;
+    }
+    fs::remove(file);
+    return message;
+}
+
+/// The index of the canvas's child named `name`.
+std::size_t child_index(const nlohmann::json& layout, const std::string& name) {
+    const nlohmann::json& children = layout["widgets"][0]["children"];
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]["name"] == name) return i;
+    }
+    throw std::logic_error("the shipped layout has no " + name);
+}
+
+TEST(GameplayHud, ALayoutWithoutAWidgetTheCodeReachesIsRefused) {
+    const auto without = [](const std::string& name) {
+        return [name](nlohmann::json& layout) { layout["widgets"][0]["children"].erase(child_index(layout, name)); };
+    };
+    const auto as_panel = [](const std::string& name) {
+        return [name](nlohmann::json& layout) {
+            layout["widgets"][0]["children"][child_index(layout, name)] = {{"kind", "panel"}, {"name", name}};
+        };
+    };
+    const std::string message_at =
+        "widgets[0].children[" + std::to_string(child_index(DataReader::parse_file(shipped), "Message")) + "]";
+    const struct {
+        std::function<void(nlohmann::json&)> change;
+        std::string message;
+    } cases[] = {
+        {[](nlohmann::json&) {}, "accepted"},
+        {without("Message"), "widgets: expected a label Canvas/Message (the pickups write into it), found none"},
+        {as_panel("Message"),
+         message_at + ".kind: expected a label Canvas/Message (the pickups write into it), found text \"panel\""},
+        {without("ControlPanel"), "widgets: expected a panel Canvas/ControlPanel"},
+        {without("ParkIndicator"), "widgets: expected an image or panel Canvas/ParkIndicator"},
+        {without("RefillNotice"), "widgets: expected a panel, label, image, button or slider Canvas/RefillNotice"},
+        {without("FadePanel"), "widgets: expected a panel, label, image, button or slider Canvas/FadePanel"},
+        {without("Minimap"), "widgets: expected a panel, label, image, button or slider Canvas/Minimap"},
+        {without("InstructionPanel"), "widgets: expected a label Canvas/InstructionPanel/Briefing"},
+        {[](nlohmann::json& layout) { layout["widgets"][0]["name"] = "Screen"; },
+         "widgets: expected a panel Canvas/ControlPanel"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = refusal_of_changed(c.change);
+        EXPECT_TRUE(message.starts_with(c.message)) << "said: " << message << "\n  expected: " << c.message;
+    }
+}
+
+}  // namespace
+}  // namespace bw::test
