@@ -167,17 +167,17 @@ void WindowRunner::handle_key(const SDL_KeyboardEvent& event) {
             return;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
-            if (down) ButtonShortcuts::press_first(*engine_, ButtonShortcuts::back_handlers());
+            if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_SCANCODE_H:
             if (down) shortcuts_.hold_horn(*engine_);
             else shortcuts_.release_horn();
             return;
         case SDL_SCANCODE_F:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::door, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::door);
             return;
         case SDL_SCANCODE_R:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::reset, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::reset);
             return;
         default: controls_.key(key, down);
     }
@@ -236,7 +236,7 @@ void WindowRunner::handle_controller(const SDL_Event& event) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) ButtonShortcuts::press_first(*engine_, ButtonShortcuts::back_handlers());
+            if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_CONTROLLER_BUTTON_A:
             if (down) focus_.press();
@@ -246,7 +246,7 @@ void WindowRunner::handle_controller(const SDL_Event& event) {
             else shortcuts_.release_horn();
             return;
         case SDL_CONTROLLER_BUTTON_BACK:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::door, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::door);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:

@@ -59,7 +59,7 @@ private:
         health_fill.set_fill_method(FillMethod::horizontal);
         bind("bus_health_img", health);
         bind("bus_health", health_fill.object());
-        ui_.button(top, "PauseButton", at({1, 0.5f}, {-50, 0}, {70, 50}), "II", gm_, "OnPauseButton");
+        ui_.button(top, "PauseButton", at({1, 0.5f}, {-50, 0}, {70, 50}), "II", gm_, "OnPauseButton", ButtonRole::pause);
     }
 
     void controls(Object& canvas) {
@@ -78,10 +78,10 @@ private:
         for (int horn = 1; horn <= 3; ++horn) {
             const std::string n = std::to_string(horn);
             ui_.hold_button(panel, "Horn" + n, at({1, 0.5f}, {-60, 140.0f - 80.0f * horn}, {80, 60}), "HORN " + n, gm_,
-                            "OnHornPointerDown" + n, "OnHornPointerUp" + n);
+                            "OnHornPointerDown" + n, "OnHornPointerUp" + n, horn == 1 ? ButtonRole::horn : ButtonRole::none);
         }
         bind("door_btn", ui_.button(panel, "DoorButton", at({1, 0.5f}, {-60, 160}, {90, 70}), "DOOR", gm_,
-                                    "OnBusDoorButton")
+                                    "OnBusDoorButton", ButtonRole::door)
                              .object());
     }
 
@@ -133,7 +133,7 @@ private:
     void pause_and_settings(Object& canvas) {
         Object& pause = ui_.panel(canvas, "PausePanel", fill_parent(), dim, false);
         ui_.label(pause, "Title", at({0.5f, 0.5f}, {0, 170}, {400, 60}), "Paused");
-        ui_.button(pause, "Resume", at({0.5f, 0.5f}, {0, 80}, {260, 60}), "RESUME", gm_, "OnResumeButton");
+        ui_.button(pause, "Resume", at({0.5f, 0.5f}, {0, 80}, {260, 60}), "RESUME", gm_, "OnResumeButton", ButtonRole::back);
         ui_.button(pause, "Restart", at({0.5f, 0.5f}, {0, 0}, {260, 60}), "RESTART", gm_, "OnRestartButton");
         ui_.button(pause, "Settings", at({0.5f, 0.5f}, {0, -80}, {260, 60}), "SETTINGS", gm_, "OnSettingButton");
         ui_.button(pause, "Home", at({0.5f, 0.5f}, {0, -160}, {260, 60}), "HOME", gm_, "OnHomeButton");
@@ -141,7 +141,7 @@ private:
 
         Object& settings = ui_.panel(canvas, "SettingPanel", at({0.5f, 0.5f}, {0, 0}, {560, 320}), box, false);
         ui_.label(settings, "Title", at({0.5f, 1}, {0, -40}, {500, 50}), "Settings");
-        ui_.button(settings, "Cancel", at({0.5f, 0}, {0, 50}, {200, 60}), "BACK", gm_, "OnSettingCancel");
+        ui_.button(settings, "Cancel", at({0.5f, 0}, {0, 50}, {200, 60}), "BACK", gm_, "OnSettingCancel", ButtonRole::back);
         bind("settingpanel", settings);
     }
 
@@ -170,7 +170,7 @@ private:
         bind("feul_slider", ui_.slider(panel, "FuelSlider", at({0.5f, 0.5f}, {0, 40}, {480, 30}), 0.0f).object());
         bind("cash_slider", ui_.slider(panel, "CashSlider", at({0.5f, 0.5f}, {0, -10}, {480, 30}), 1.0f).object());
         ui_.button(panel, "BuyNow", at({0.5f, 0}, {-130, 50}, {220, 60}), "BUY NOW", gm_, "buy_now");
-        ui_.button(panel, "Cancel", at({0.5f, 0}, {130, 50}, {220, 60}), "CANCEL", gm_, "buy_feul_cancel");
+        ui_.button(panel, "Cancel", at({0.5f, 0}, {130, 50}, {220, 60}), "CANCEL", gm_, "buy_feul_cancel", ButtonRole::back);
         Object& low = ui_.panel(panel, "LowCash", at({0.5f, 1}, {0, 30}, {560, 50}), notice, false);
         ui_.label(low, "Text", fill_parent(), "Not enough cash!");
         bind("buy_feul_now", panel);
@@ -233,7 +233,7 @@ GameplayHudParts build_gameplay_hud(Engine& engine, Behaviour& controller, const
 void add_reset_button(Engine& engine, const GameplayHudParts& hud, Behaviour& recovery) {
     // Above the bus in the chase view, where a driver looking at a stuck bus sees it.
     Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", at({0.5f, 0.5f}, {0, 110}, {240, 80}),
-                                         "RESET", recovery, "OnResetButton");
+                                         "RESET", recovery, "OnResetButton", ButtonRole::reset);
     reset.object().get<Image>()->set_colour(warning);
     reset.object().set_active(false);
     bind_field(recovery, "button", reset.object());

@@ -76,13 +76,21 @@ Button& UiKit::button(Object& parent, const std::string& name, const Place& plac
     return button;
 }
 
+Button& UiKit::button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+                      Behaviour& target, const std::string& method, ButtonRole role) {
+    Button& made = button(parent, name, place, caption, target, method);
+    made.set_role(role);
+    return made;
+}
+
 Button& UiKit::hold_button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                           Behaviour& target, const std::string& down, const std::string& up) {
+                           Behaviour& target, const std::string& down, const std::string& up, ButtonRole role) {
     Object& object = widget(parent, name, place);
     object.add<Image>().set_colour(button_colour);
     Button& button = object.add<Button>();
     button.add_on_pointer_down(ButtonHandler{Ref<Behaviour>(target), down, std::nullopt});
     button.add_on_pointer_up(ButtonHandler{Ref<Behaviour>(target), up, std::nullopt});
+    button.set_role(role);
     label(object, "Caption", fill_parent(), caption);
     return button;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/ButtonRole.h"
 
 #include <glm/glm.hpp>
 
@@ -41,9 +42,13 @@ public:
     /// A button with a caption whose click reaches `method` of `target`.
     Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
                    Behaviour& target, const std::string& method, std::optional<int> arg = std::nullopt);
+    /// The same with no argument, standing for `role` (the keys that press it find it by that).
+    Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+                   Behaviour& target, const std::string& method, ButtonRole role);
     /// A button that reports its pointer going down and up (held controls, horns).
     Button& hold_button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                        Behaviour& target, const std::string& down, const std::string& up);
+                        Behaviour& target, const std::string& down, const std::string& up,
+                        ButtonRole role = ButtonRole::none);
 
 private:
     Object& widget(Object& parent, const std::string& name, const Place& place);
