@@ -196,6 +196,7 @@ private:
         SoundSource& engine_sound = own.add<SoundSource>();
         engine_sound.set_clip("engine_rev");
         engine_sound.set_loop(true);
+        engine_sound.set_follows_engine(true);
         engine_sound.set_enabled(false);
         for (int horn = 1; horn <= 3; ++horn) {
             SoundSource& source = sound(own, "Horn" + std::to_string(horn), "horn_" + std::to_string(horn), false);
