@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/DoorState.h"
 #include "platform/store/Store.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "play/GameManager_ZR.h"
@@ -378,9 +379,12 @@ void Player::hold(bool held) {
 }
 
 void Player::set_door(bool open) {
-    auto* animator = door_child < object().child_count() ? object().child(door_child).get<bw::Animator>() : nullptr;
+    bw::Object* door = door_child < object().child_count() ? &object().child(door_child) : nullptr;
+    auto* animator = door != nullptr ? door->get<bw::Animator>() : nullptr;
     if (animator != nullptr) animator->set_bool("isdoor", open);
     else log_once(object().path() + " has no door animator at child 1; skipped");
+    // What the door looks like follows the flag; a door without a DoorState is simply not drawn moving.
+    if (auto* state = door != nullptr ? door->get<bw::DoorState>() : nullptr) state->set_open(open, engine().clock().time);
 }
 
 void Player::set_bus_child_shown(std::size_t index, bool shown) {

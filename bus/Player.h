@@ -6,7 +6,8 @@
 // or on its children, this script (fields bound by the names below), and its first children in
 // this order:
 //   child 0  shown only while the door is open (starts inactive);
-//   child 1  the door, with an Animator whose flag "isdoor" is true while open;
+//   child 1  the door, with an Animator whose flag "isdoor" is true while open (and a DoorState,
+//            which the bus opens and shuts with the flag, for drawing);
 //   child 2  the part that levels 4, 7, 12 and 15 switch off.
 // Somewhere under the bus, the boarding volume: a trigger Collider with Bus_Cube on the same
 // object, where the pick path ends, clear of the waiting passengers and of the drop point. The pick

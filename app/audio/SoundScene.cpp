@@ -10,26 +10,23 @@ namespace bw {
 
 namespace {
 constexpr float idle_rpm = 800.0f;
-constexpr const char* engine_clip = "engine_rev";
 
 std::uint64_t key_of(const SoundSource& source) {
     return (static_cast<std::uint64_t>(source.id().generation) << 32) | source.id().index;
 }
 
-const VehicleController* player_vehicle(const Engine& engine) {
-    const VehicleController* tagged = nullptr;
+/// The vehicle whose engine is heard: the one that reports to the player's heads-up display.
+const VehicleController* heard_vehicle(const Engine& engine) {
     for (const Behaviour* behaviour : engine.behaviours()) {
         const auto* vehicle = dynamic_cast<const VehicleController*>(behaviour);
-        if (vehicle == nullptr || !vehicle->is_active_and_enabled()) continue;
-        if (vehicle->reports_to_player_hud()) return vehicle;
-        if (tagged == nullptr && vehicle->object().compare_tag("Player")) tagged = vehicle;
+        if (vehicle != nullptr && vehicle->is_active_and_enabled() && vehicle->reports_to_player_hud()) return vehicle;
     }
-    return tagged;
+    return nullptr;
 }
 }  // namespace
 
 float SoundScene::engine_pitch(const Engine& engine) {
-    const VehicleController* vehicle = player_vehicle(engine);
+    const VehicleController* vehicle = heard_vehicle(engine);
     if (vehicle == nullptr) return 1.0f;
     const float rpm = vehicle->rpm();
     const float pitch = rpm > 0.0f ? rpm / idle_rpm : 1.0f + vehicle->speed_kmh() / 60.0f;
@@ -53,7 +50,7 @@ void SoundScene::visit(Object& object, float listener_volume, float hum_pitch, F
             frame.one_shots.push_back({0, clips_.clip(clip), source->volume() * listener_volume, 1.0f, false});
         }
         if (!source->playing() || source->clip().empty()) continue;
-        const float pitch = source->clip() == engine_clip ? hum_pitch : 1.0f;
+        const float pitch = source->follows_engine() ? hum_pitch : 1.0f;
         frame.playing.push_back(
             {key_of(*source), clips_.clip(source->clip()), source->volume() * listener_volume, pitch, source->loop()});
     }

@@ -11,9 +11,10 @@ class Engine;
 class Object;
 
 /// Reads the engine's audio model for the mixer: every playing sound source on an active object at
-/// its volume times the listener's, the one-shots the sources started, and the listener's pause. The
-/// engine hum follows the player's engine speed. It takes the one-shots (that is what they wait for)
-/// and changes nothing else.
+/// its volume times the listener's, each with the clip it names, the one-shots the sources started,
+/// and the listener's pause. Sources that follow an engine play at the pace of the vehicle that
+/// reports to the player's heads-up display. It takes the one-shots (that is what they wait for) and
+/// changes nothing else.
 class SoundScene {
 public:
     struct Frame {
@@ -24,8 +25,9 @@ public:
 
     Frame read(Engine& engine);
 
-    /// The speed the engine hum plays at: the player's engine speed (or, lacking that, its road speed)
-    /// against idle.
+    /// The pace sources that follow an engine play at: the engine speed (or, lacking that, the road
+    /// speed) of the vehicle that reports to the player's heads-up display, against idle; 1 when no
+    /// vehicle does.
     static float engine_pitch(const Engine& engine);
 
 private:

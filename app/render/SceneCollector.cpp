@@ -2,28 +2,26 @@
 
 #include "app/render/VehicleModels.h"
 
-#include "platform/audio/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DoorState.h"
+#include "platform/render/LightState.h"
 #include "platform/render/Visual.h"
-#include "platform/vehicle/VehicleController.h"
+#include "platform/render/WalkState.h"
+#include "platform/render/WheelPoses.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace bw {
 
 namespace {
-constexpr float door_speed = 2.5f;  ///< share of the travel per second
 constexpr float model_margin = 4.0f;  ///< m that composed models may reach beyond their box
 
 glm::mat4 local_matrix(const Object& object) {
     return glm::scale(glm::translate(glm::mat4(1.0f), object.local_position()) * glm::mat4_cast(object.local_rotation()),
                       object.local_scale());
-}
-
-std::uint64_t key_of(const Object& object) {
-    return (static_cast<std::uint64_t>(object.id().generation) << 32) | object.id().index;
 }
 
 float seed_of(const Object& object) {
@@ -38,24 +36,20 @@ float largest_scale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-const VehicleController* built_vehicle(const Object& object) {
-    const auto* vehicle = object.get<VehicleController>();
-    return vehicle != nullptr && !vehicle->wheels().empty() ? vehicle : nullptr;
-}
-
-bool flag_in_subtree(const Object& object, std::string_view flag) {
-    if (const auto* animator = object.get<Animator>(); animator != nullptr && animator->get_bool(flag)) return true;
-    for (std::size_t i = 0; i < object.child_count(); ++i) {
-        if (object.child(i).active_in_hierarchy() && flag_in_subtree(object.child(i), flag)) return true;
-    }
-    return false;
-}
-
-bool flag_here_or_above(const Object& object, std::string_view flag) {
+/// The component of the object itself or, lacking one, of its nearest ancestor that has one: a
+/// state set on a prefab's root reaches all of its parts.
+template <class State>
+const State* nearest(const Object& object) {
     for (const Object* at = &object; at != nullptr; at = at->parent()) {
-        if (const auto* animator = at->get<Animator>()) return animator->get_bool(flag);
+        if (const auto* state = at->get<State>()) return state;
     }
-    return false;
+    return nullptr;
+}
+
+/// The object's wheel poses, once its mover has placed them.
+const WheelPoses* placed_wheels(const Object& object) {
+    const auto* poses = object.get<WheelPoses>();
+    return poses != nullptr && !poses->wheels.empty() ? poses : nullptr;
 }
 
 bool is_model(const Object& object, std::initializer_list<std::string_view> models) {
@@ -77,79 +71,52 @@ bool part_nearby(const Object& object, std::initializer_list<std::string_view> m
     return false;
 }
 
-/// The lit phase: the phase objects (tagged by colour) that are active; green where a light has none.
+/// The lit lamp: the light's phase; green for a light that nothing runs.
 LightPhase light_phase(const Object& object) {
-    bool any_phase = false;
-    LightPhase lit = LightPhase::dark;
-    const auto look = [&](const auto& self, const Object& at) -> void {
-        const std::string& tag = at.tag();
-        const LightPhase phase = tag == "red" ? LightPhase::red
-                                 : tag == "yellow" ? LightPhase::yellow
-                                 : tag == "green" ? LightPhase::green
-                                                  : LightPhase::dark;
-        if (phase != LightPhase::dark) {
-            any_phase = true;
-            if (at.active_in_hierarchy() && (lit == LightPhase::dark || phase < lit)) lit = phase;
-        }
-        for (std::size_t i = 0; i < at.child_count(); ++i) self(self, at.child(i));
-    };
-    look(look, object);
-    return any_phase ? lit : LightPhase::green;
+    const auto* state = nearest<LightState>(object);
+    return state != nullptr ? state->phase : LightPhase::green;
 }
 
-/// The distinct axle positions of a vehicle along a body placed `body_z` along it, front first.
-std::vector<float> axles_of(const VehicleController& vehicle, float body_z) {
+/// The distinct axle positions of placed wheels along a body placed `body_z` along their vehicle,
+/// front first.
+std::vector<float> axles_of(const WheelPoses& poses, float body_z) {
     std::vector<float> axles;
-    for (const auto& wheel : vehicle.tuning.wheels) {
-        const float z = wheel.connection.z - body_z;
+    for (const WheelPose& wheel : poses.wheels) {
+        const float z = wheel.centre.z - body_z;
         if (std::none_of(axles.begin(), axles.end(), [z](float a) { return std::abs(a - z) < 0.05f; })) axles.push_back(z);
     }
     std::sort(axles.begin(), axles.end(), std::greater<>());
     return axles;
 }
-
-std::vector<WheelPose> wheel_poses(const VehicleController& vehicle) {
-    std::vector<WheelPose> poses;
-    const std::vector<WheelState> states = vehicle.wheels();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        const float radius = i < vehicle.tuning.wheels.size() ? vehicle.tuning.wheels[i].radius : 0.5f;
-        poses.push_back({states[i].centre, radius, 0.35f, states[i].steer_degrees, states[i].spin_degrees});
-    }
-    return poses;
-}
 }  // namespace
 
-void SceneCollector::collect(const Engine& engine, const std::vector<DrawTarget>& targets, double real_seconds) {
+void SceneCollector::collect(const Engine& engine, const std::vector<DrawTarget>& targets) {
     time_ = engine.clock().time;
-    real_seconds_ = real_seconds;
     roads_.clear();
     for (const auto& root : engine.roots()) visit(*root, glm::mat4(1.0f), targets, false);
     deliver_roads(targets);
 }
 
 void SceneCollector::visit(const Object& object, const glm::mat4& parent_world, const std::vector<DrawTarget>& targets,
-                           bool under_vehicle) {
+                           bool under_placed_wheels) {
     if (!object.active_in_hierarchy()) return;
     const glm::mat4 world = parent_world * local_matrix(object);
     const auto* visual = object.get<Visual>();
-    // Wheels of a built vehicle are drawn from its controller, where they really are.
-    const bool skipped = visual != nullptr && under_vehicle && visual->model == "wheel";
-    const VehicleController* vehicle = built_vehicle(object);
-    if (visual != nullptr && visual->enabled() && !skipped) {
-        draw(object, *visual, world, targets, under_vehicle || vehicle != nullptr);
-    }
-    if (vehicle != nullptr) draw_wheels(*vehicle, world, targets);
-    for (std::size_t i = 0; i < object.child_count(); ++i) {
-        visit(object.child(i), world, targets, under_vehicle || vehicle != nullptr);
-    }
+    // Wheels that a mover places are drawn where it put them, in place of the vehicle's wheel parts.
+    const bool skipped = visual != nullptr && under_placed_wheels && visual->model == "wheel";
+    const WheelPoses* wheels = placed_wheels(object);
+    const bool wheels_elsewhere = under_placed_wheels || wheels != nullptr;
+    if (visual != nullptr && visual->enabled() && !skipped) draw(object, *visual, world, targets, wheels_elsewhere);
+    if (wheels != nullptr) draw_wheels(*wheels, world, targets);
+    for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), world, targets, wheels_elsewhere);
 }
 
-void SceneCollector::draw_wheels(const VehicleController& vehicle, const glm::mat4& world,
+void SceneCollector::draw_wheels(const WheelPoses& wheels, const glm::mat4& world,
                                  const std::vector<DrawTarget>& targets) {
     scratch_.clear();
     PartSink sink(scratch_, world, 0.0f);
     float reach = 0.0f;
-    for (const WheelPose& wheel : wheel_poses(vehicle)) {
+    for (const WheelPose& wheel : wheels.wheels) {
         add_wheel(wheel, sink);
         reach = std::max(reach, glm::length(wheel.centre) + wheel.radius);
     }
@@ -166,15 +133,12 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
         input.draws_door = !part_nearby(object, {"door", "bus_door"});
         input.draws_wheels = !wheels_elsewhere && !part_nearby(object, {"wheel"});
         const Object* parent = object.parent();
-        const Object& vehicle = parent != nullptr && parent->get<VehicleController>() != nullptr ? *parent : object;
-        input.door_open = door_openness(object, flag_in_subtree(vehicle, "isdoor"));
-        if (const auto* controller = vehicle.get<VehicleController>(); controller != nullptr && &vehicle != &object) {
-            input.axles = axles_of(*controller, object.local_position().z);
+        if (const WheelPoses* wheels = parent != nullptr ? placed_wheels(*parent) : nullptr) {
+            input.axles = axles_of(*wheels, object.local_position().z);
         }
-    } else if (model == "door" || model == "bus_door") {
-        input.door_open = door_openness(object, flag_here_or_above(object, "isdoor"));
     }
-    input.walking = model == "passenger" && flag_here_or_above(object, "iswalk");
+    if (const auto* door = nearest<DoorState>(object)) input.door_open = door->openness(time_);
+    if (const auto* walk = nearest<WalkState>(object)) input.walking = walk->walking;
     if (model == "traffic_light") input.light = light_phase(object);
 
     scratch_.clear();
@@ -191,13 +155,6 @@ void SceneCollector::deliver(const std::vector<DrawTarget>& targets, glm::vec3 c
             if (!target.shadow_casters_only || part.casts_shadow) target.list->add(part);
         }
     }
-}
-
-float SceneCollector::door_openness(const Object& object, bool open) {
-    float& openness = doors_[key_of(object)];
-    const float step = door_speed * static_cast<float>(real_seconds_);
-    openness = open ? std::min(1.0f, openness + step) : std::max(0.0f, openness - step);
-    return openness;
 }
 
 void SceneCollector::add_road(const Visual& visual, const glm::mat4& world) {

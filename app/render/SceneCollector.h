@@ -5,8 +5,6 @@
 #include "app/render/ModelLibrary.h"
 #include "app/render/RoadLayout.h"
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace bw {
@@ -14,7 +12,7 @@ namespace bw {
 class Engine;
 class Object;
 class Visual;
-class VehicleController;
+class WheelPoses;
 
 /// Where the collected parts go: every part whose object the frustum may see, or only the parts that
 /// throw shadows (the sun's view).
@@ -25,30 +23,27 @@ struct DrawTarget {
 };
 
 /// Walks the scene and turns every Visual on an active object into parts of its model, with the road
-/// furniture that the roads imply, for each target that can see it. It only reads the scene; the
-/// eased door positions it keeps are its own.
+/// furniture that the roads imply, for each target that can see it. What moves in a model (doors,
+/// strides, lamps, wheels) comes from the render-state components that scripts and movers write;
+/// it only reads the scene and keeps nothing of it from one frame to the next.
 class SceneCollector {
 public:
-    /// `real_seconds` is the frame's real time, for easing doors.
-    void collect(const Engine& engine, const std::vector<DrawTarget>& targets, double real_seconds);
+    void collect(const Engine& engine, const std::vector<DrawTarget>& targets);
 
 private:
     void visit(const Object& object, const glm::mat4& parent_world, const std::vector<DrawTarget>& targets,
-               bool under_vehicle);
+               bool under_placed_wheels);
     void draw(const Object& object, const Visual& visual, const glm::mat4& world, const std::vector<DrawTarget>& targets,
               bool wheels_elsewhere);
-    void draw_wheels(const VehicleController& vehicle, const glm::mat4& world, const std::vector<DrawTarget>& targets);
+    void draw_wheels(const WheelPoses& wheels, const glm::mat4& world, const std::vector<DrawTarget>& targets);
     void deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius);
-    float door_openness(const Object& object, bool open);
     void add_road(const Visual& visual, const glm::mat4& world);
     void deliver_roads(const std::vector<DrawTarget>& targets);
 
     ModelLibrary library_;
     std::vector<Part> scratch_;
     std::vector<RoadLayout::Road> roads_;
-    std::unordered_map<std::uint64_t, float> doors_;
     double time_ = 0.0;
-    double real_seconds_ = 0.0;
 };
 
 }  // namespace bw

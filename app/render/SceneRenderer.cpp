@@ -45,7 +45,7 @@ SceneRenderer::LightView SceneRenderer::light_view(const ViewPoint& view, const 
 }
 
 void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::ivec2 minimap_pixels,
-                           const GraphicsProfile& profile, double real_seconds, RenderStats& stats) {
+                           const GraphicsProfile& profile, RenderStats& stats) {
     const ViewPoint view = ViewPoint::for_screen(engine, profile.draw_distance);
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(window_pixels) * profile.render_scale), glm::ivec2(1));
     const float aspect = static_cast<float>(window_pixels.x) / static_cast<float>(std::max(window_pixels.y, 1));
@@ -67,7 +67,7 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
         minimap_frustum.emplace(minimap_view->projection(minimap_aspect) * minimap_view->view());
         targets.push_back({&*minimap_frustum, &minimap_list_, false});
     }
-    collector_.collect(engine, targets, real_seconds);
+    collector_.collect(engine, targets);
 
     shadow_map_.resize(profile.shadow_resolution);
     draw_shadows(light, stats);

@@ -37,7 +37,7 @@ public:
     /// Draws the frame into the window's framebuffer of `window_pixels`. `minimap_pixels` is the size
     /// of the minimap's place on the screen.
     void render(const Engine& engine, glm::ivec2 window_pixels, glm::ivec2 minimap_pixels,
-                const GraphicsProfile& profile, double real_seconds, RenderStats& stats);
+                const GraphicsProfile& profile, RenderStats& stats);
     /// The minimap drawn by the last `render`, if there was a minimap camera.
     std::optional<MinimapPicture> minimap() const { return minimap_; }
 

@@ -13,7 +13,7 @@ void compose_bus(const ModelInput& input, PartSink& sink);
 void compose_traffic_car(const ModelInput& input, PartSink& sink);
 /// One wheel filling the Visual's box (its width across X).
 void compose_wheel(const ModelInput& input, PartSink& sink);
-/// A two-leaf glass door filling the Visual's box (thin across X), sliding open with the door flag.
+/// A two-leaf glass door filling the Visual's box (thin across X), sliding open as far as the door stands open.
 void compose_door(const ModelInput& input, PartSink& sink);
 /// The lamp over a bus's open door.
 void compose_door_light(const ModelInput& input, PartSink& sink);

@@ -84,7 +84,7 @@ int WindowRunner::run() {
         if (script_) script_->after_frame(frame_seconds);
         if (!end_frame(*engine_) || engine_->services().quit_requested()) break;
         audio_->update(*engine_);
-        const RenderStats render = draw(frame_seconds);
+        const RenderStats render = draw();
         window_->swap();
         stats_.add(seconds_between(start, SteadyClock::now()), render);
         const double spent = seconds_between(start, SteadyClock::now());
@@ -167,17 +167,17 @@ void WindowRunner::handle_key(const SDL_KeyboardEvent& event) {
             return;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
-            if (down) ButtonShortcuts::press_first(*engine_, ButtonShortcuts::back_handlers());
+            if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_SCANCODE_H:
             if (down) shortcuts_.hold_horn(*engine_);
             else shortcuts_.release_horn();
             return;
         case SDL_SCANCODE_F:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::door, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::door);
             return;
         case SDL_SCANCODE_R:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::reset, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::reset);
             return;
         default: controls_.key(key, down);
     }
@@ -236,7 +236,7 @@ void WindowRunner::handle_controller(const SDL_Event& event) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) ButtonShortcuts::press_first(*engine_, ButtonShortcuts::back_handlers());
+            if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_CONTROLLER_BUTTON_A:
             if (down) focus_.press();
@@ -246,7 +246,7 @@ void WindowRunner::handle_controller(const SDL_Event& event) {
             else shortcuts_.release_horn();
             return;
         case SDL_CONTROLLER_BUTTON_BACK:
-            if (down) ButtonShortcuts::press_first(*engine_, std::span(&ButtonShortcuts::door, 1));
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::door);
             return;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -289,7 +289,7 @@ void WindowRunner::feed_input() {
     }
 }
 
-RenderStats WindowRunner::draw(double real_seconds) {
+RenderStats WindowRunner::draw() {
     RenderStats stats;
     font_->begin_frame();
     const GraphicsProfile profile = GraphicsProfile::for_quality(engine_->settings().graphics_quality());
@@ -300,8 +300,7 @@ RenderStats WindowRunner::draw(double real_seconds) {
             if (const auto* rect = display->get<RectTransform>()) minimap_rect = scale_.to_window(rect->screen_rect());
         }
     }
-    scene_renderer_->render(*engine_, window_->drawable_size(), glm::ivec2(minimap_rect.size), profile, real_seconds,
-                            stats);
+    scene_renderer_->render(*engine_, window_->drawable_size(), glm::ivec2(minimap_rect.size), profile, stats);
     UiHighlights highlights{pointers_.pressed(), focus_.focused()};
     if (const Id horn = shortcuts_.held(); horn.generation != 0) highlights.pressed.push_back(horn);
     ui_mesh_.clear();
@@ -332,7 +331,7 @@ void WindowRunner::draw_store_banner() {
 }
 
 std::string WindowRunner::save_screenshot(const std::filesystem::path& file) {
-    draw(0.0);
+    draw();
     return Picture::read_window(window_->drawable_size()).save_png(file);
 }
 

@@ -65,7 +65,7 @@ private:
     glm::vec2 finger_point(float x, float y) const;
     void update_layout();
     void feed_input();
-    RenderStats draw(double real_seconds);
+    RenderStats draw();
     void draw_store_banner();
     int finish(int code);
 

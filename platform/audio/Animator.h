@@ -9,8 +9,9 @@
 
 namespace bw {
 
-/// The animation state of an object as named boolean flags ("isdoor", "iswalk"); the renderer picks
-/// the pose from them.
+/// The animation state of an object as named boolean flags ("isdoor", "iswalk"), for the scripts
+/// that set and read them. Drawing does not read them: it follows the render-state components
+/// (platform/render) that the same scripts and the movers write.
 class Animator : public Component {
 public:
     void set_bool(std::string_view name, bool value);

@@ -28,6 +28,10 @@ public:
     /// True to repeat the clip for as long as the source plays.
     bool loop() const { return loop_; }
     void set_loop(bool loop) { loop_ = loop; }
+    /// True for an engine's sound: it plays faster as the engine it is heard from turns faster (the
+    /// engine of the vehicle that reports to the player's heads-up display).
+    bool follows_engine() const { return follows_engine_; }
+    void set_follows_engine(bool follows) { follows_engine_ = follows; }
 
     /// Enabled on an object active in the hierarchy.
     bool playing() const { return playing_; }
@@ -48,6 +52,7 @@ private:
     std::string clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    bool follows_engine_ = false;
     bool playing_ = false;
     std::deque<std::string> one_shots_;
 };

@@ -1,6 +1,7 @@
 #include "platform/path/PathFollower.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/WalkState.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,6 +21,8 @@ void PathFollower::on_enable() {
     if (pending_) begin();
 }
 
+void PathFollower::on_disable() { show_walking(false); }
+
 void PathFollower::begin() {
     pending_ = false;
     const Path* path = path_.get();
@@ -31,6 +34,7 @@ void PathFollower::begin() {
 
 void PathFollower::update() {
     if (!walking_) return;
+    show_walking(true);
     Object& figure = object();
     float budget = speed * static_cast<float>(engine().clock().delta_time);
     glm::vec3 position = figure.position();
@@ -53,7 +57,16 @@ void PathFollower::update() {
     if (next_ >= route_.size()) {
         walking_ = false;
         arrived_ = true;
+        show_walking(false);
     }
+}
+
+void PathFollower::show_walking(bool walking) {
+    // Added here, in the frame's update, and not when the walk is set up: that may happen while the
+    // object is waking its components, which must not grow under it.
+    WalkState* state = object().get<WalkState>();
+    if (state == nullptr && walking) state = &object().add<WalkState>();
+    if (state != nullptr) state->walking = walking;
 }
 
 }  // namespace bw

@@ -42,6 +42,16 @@ Button* find_in(const Object& object, std::string_view class_name, std::string_v
     return nullptr;
 }
 
+/// Keeps in `top` the last usable button of `role` in tree order under `object`.
+void find_last(const Object& object, ButtonRole role, Button*& top) {
+    if (!object.active_in_hierarchy()) return;
+    for (const auto& component : object.components()) {
+        auto* button = dynamic_cast<Button*>(component.get());
+        if (button != nullptr && button->role() == role && button->usable()) top = button;
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) find_last(object.child(i), role, top);
+}
+
 }  // namespace
 
 bool Button::usable() const { return interactable_ && is_active_and_enabled(); }
@@ -76,6 +86,13 @@ bool Button::bound_to(std::string_view class_name, std::string_view handler, std
     const auto matches = [&](const ButtonHandler& h) { return h.matches(class_name, handler, arg); };
     return std::ranges::any_of(on_click_, matches) || std::ranges::any_of(on_pointer_down_, matches) ||
            std::ranges::any_of(on_pointer_up_, matches);
+}
+
+Button* Button::on_top(const Engine& engine, ButtonRole role) {
+    Button* top = nullptr;
+    if (role == ButtonRole::none) return top;
+    for (const auto& root : engine.roots()) find_last(*root, role, top);
+    return top;
 }
 
 Button* Button::find_bound(const Engine& engine, std::string_view class_name, std::string_view handler,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/ButtonHandler.h"
+#include "platform/ui/ButtonRole.h"
 
 #include <optional>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     void set_interactable(bool interactable) { interactable_ = interactable; }
     /// Active in the hierarchy, enabled and interactable.
     bool usable() const;
+    /// What the button stands for, for keys that press it; none unless the scene says so.
+    ButtonRole role() const { return role_; }
+    void set_role(ButtonRole role) { role_ = role; }
 
     /// Adds a handler of the click (finger lifted on the button).
     void add_on_click(ButtonHandler handler) { on_click_.push_back(std::move(handler)); }
@@ -45,6 +49,10 @@ public:
     /// bound to `class_name`.`handler` with exactly `arg`; nullptr when there is none.
     static Button* find_bound(const Engine& engine, std::string_view class_name, std::string_view handler,
                               std::optional<int> arg);
+    /// The usable button of `role` on top of the others: the last one drawn, in tree order (the UI
+    /// draws in tree order, later widgets over earlier ones, as a finger finds them); nullptr when
+    /// there is none, and always for `none`, which no key stands for.
+    static Button* on_top(const Engine& engine, ButtonRole role);
     /// True when a click, pointer-down or pointer-up handler is bound to `class_name`.`handler`
     /// with exactly `arg`.
     bool bound_to(std::string_view class_name, std::string_view handler, std::optional<int> arg) const;
@@ -53,6 +61,7 @@ private:
     bool run(const std::vector<ButtonHandler>& handlers);
 
     bool interactable_ = true;
+    ButtonRole role_ = ButtonRole::none;
     std::vector<ButtonHandler> on_click_;
     std::vector<ButtonHandler> on_pointer_down_;
     std::vector<ButtonHandler> on_pointer_up_;

@@ -23,6 +23,7 @@ void VehicleAction::updateAction(btCollisionWorld* world, btScalar step) {
     vehicle_.updateVehicle(step);
     raycaster_.set_world(nullptr);
     last_push_ = chassis.getLinearVelocity() - before;
+    if (stepped_) stepped_(vehicle_);
 }
 
 }  // namespace bw

@@ -4,6 +4,8 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <functional>
+
 namespace bw {
 
 /// The Bullet side of a vehicle, handed to its rigid body as one action: the raycast vehicle and the
@@ -21,6 +23,10 @@ public:
     /// holds this push, which only moves it in the next step; at rest it reads g × step upwards.
     btVector3 last_push() const { return last_push_; }
 
+    /// Called after each step that moved the wheels, with the vehicle as that step left it; never
+    /// while the chassis is held.
+    void set_on_stepped(std::function<void(const btRaycastVehicle&)> stepped) { stepped_ = std::move(stepped); }
+
     void updateAction(btCollisionWorld* world, btScalar step) override;
     void debugDraw(btIDebugDraw* drawer) override { vehicle_.debugDraw(drawer); }
 
@@ -28,6 +34,7 @@ private:
     WheelRaycaster raycaster_;  ///< declared first: the vehicle keeps its address
     btRaycastVehicle vehicle_;
     btVector3 last_push_{0, 0, 0};
+    std::function<void(const btRaycastVehicle&)> stepped_;
 };
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/WheelPoses.h"
 #include "platform/vehicle/VehicleAction.h"
 
 #include <algorithm>
@@ -50,6 +51,26 @@ DriveInput combined(DriveInput a, const DriveInput& b) {
 
 /// Bullet's brake is the most rolling-friction impulse a wheel takes in one step.
 btScalar brake_impulse(float newtons) { return static_cast<btScalar>(newtons * Clock::fixed_delta_time); }
+
+/// Where the wheel's centre hangs on its spring, in the chassis's space.
+glm::vec3 wheel_centre(const btWheelInfo& info) {
+    return to_glm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
+}
+
+/// Roll about the axle, -180..180 degrees.
+float spin_degrees(const btWheelInfo& info) { return glm::degrees(std::remainder(info.m_rotation, two_pi)); }
+
+void fill(WheelPoses& poses, const btRaycastVehicle& vehicle) {
+    poses.wheels.resize(static_cast<std::size_t>(vehicle.getNumWheels()));
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& info = vehicle.getWheelInfo(i);
+        WheelPose& pose = poses.wheels[static_cast<std::size_t>(i)];
+        pose.centre = wheel_centre(info);
+        pose.radius = info.m_wheelsRadius;
+        pose.steer_degrees = glm::degrees(info.m_steering);
+        pose.spin_degrees = spin_degrees(info);
+    }
+}
 }  // namespace
 
 void VehicleController::describe(ScriptBuilder<VehicleController>& s) {
@@ -78,10 +99,9 @@ std::vector<WheelState> VehicleController::wheels() const {
     const btRaycastVehicle& vehicle = action_->vehicle();
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {
         const btWheelInfo& info = vehicle.getWheelInfo(i);
-        const float length = info.m_raycastInfo.m_suspensionLength;
-        states.push_back({to_glm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * length),
-                          glm::degrees(info.m_steering), glm::degrees(std::remainder(info.m_rotation, two_pi)),
-                          info.getSuspensionRestLength() - length, info.m_raycastInfo.m_isInContact});
+        states.push_back({wheel_centre(info), glm::degrees(info.m_steering), spin_degrees(info),
+                          info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength,
+                          info.m_raycastInfo.m_isInContact});
     }
     return states;
 }
@@ -130,8 +150,19 @@ void VehicleController::add_wheels(RigidBody& body) {
     }
     vehicle.resetSuspension();
     for (int i = 0; i < vehicle.getNumWheels(); ++i) vehicle.updateWheelTransform(i, false);
+    poses_ = object().get<WheelPoses>();
+    if (!poses_.empty()) {
+        owned->set_on_stepped([poses = poses_](const btRaycastVehicle& stepped) {
+            if (WheelPoses* target = poses.get()) fill(*target, stepped);
+        });
+    }
     action_ = owned.get();
     body.add_action(std::move(owned));
+    place_wheels();
+}
+
+void VehicleController::place_wheels() const {
+    if (WheelPoses* poses = poses_.get(); poses != nullptr && action_ != nullptr) fill(*poses, action_->vehicle());
 }
 
 void VehicleController::fixed_update() {
@@ -243,6 +274,7 @@ void VehicleController::place_at_rest(glm::vec3 position, glm::quat rotation) {
     btRaycastVehicle& vehicle = action_->vehicle();
     for (int i = 0; i < vehicle.getNumWheels(); ++i) vehicle.setSteeringValue(0.0f, i);
     vehicle.resetSuspension();
+    place_wheels();
 }
 
 void VehicleController::park() {

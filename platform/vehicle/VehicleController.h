@@ -18,8 +18,9 @@ namespace bw {
 
 class RigidBody;
 class VehicleAction;
+class WheelPoses;
 
-/// One wheel as the renderer draws it, after the last physics step.
+/// One wheel after the last physics step.
 struct WheelState {
     glm::vec3 centre{0.0f};      ///< wheel centre in the vehicle object's space, m
     float steer_degrees = 0.0f;  ///< positive to the right
@@ -43,7 +44,9 @@ struct VehicleReports {
 /// built the first time the object is active; its wheels follow the body into the physics of every
 /// scene it survives into. While the body is held (kinematic) no wheel force acts and the vehicle
 /// counts as standing; once released it starts from rest. A disabled controller leaves the vehicle
-/// standing on its wheels, braked.
+/// standing on its wheels, braked. A WheelPoses on its object when the vehicle is built is kept filled
+/// from then on: at once, after every physics step that moves the wheels and when the vehicle is put
+/// down, so that the wheels are drawn where they are.
 class VehicleController : public Script<VehicleController> {
 public:
     static constexpr const char* script_name = "VehicleController";
@@ -95,6 +98,7 @@ public:
 private:
     void build();
     void add_wheels(RigidBody& body);
+    void place_wheels() const;
     DriveInput driver_input() const;
     void drive(RigidBody& body);
     void steer(float wheel, float kmh);
@@ -109,6 +113,7 @@ private:
 
     VehicleTuning built_;  ///< the tuning the vehicle was built from
     Ref<RigidBody> body_;
+    Ref<WheelPoses> poses_;
     VehicleAction* action_ = nullptr;  ///< owned by the body
     Drivetrain drivetrain_;
     std::optional<DriveInput> ai_input_;

@@ -4,7 +4,9 @@
 #include "platform/audio/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/DoorState.h"
 #include "platform/render/Visual.h"
+#include "platform/render/WheelPoses.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace bw {
@@ -57,10 +59,10 @@ VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus,
     part(engine, root, "DoorLight", {bus.width / 2 - 0.3f, body_centre, door_z(bus)}, "door_light",
          {0.2f, 0.2f, 0.2f}, {1.0f, 0.95f, 0.7f, 1.0f})
         .set_active(false);
-    part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, door_z(bus)}, "bus_door",
-         {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f})
-        .add<Animator>()
-        .set_bool("isdoor", false);
+    Object& door = part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, door_z(bus)}, "bus_door",
+                        {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f});
+    door.add<Animator>().set_bool("isdoor", false);
+    door.add<DoorState>();
     part(engine, root, "RoofRack", {0.0f, body_centre + bus.height / 2 + 0.2f, -0.5f}, "roof_rack",
          {bus.width - 0.6f, 0.35f, bus.length * 0.45f}, {0.3f, 0.3f, 0.32f, 1.0f});
     Object& body = part(engine, root, "Body", {0.0f, body_centre, 0.0f}, "bus", {bus.width, bus.height, bus.length}, colour);
@@ -70,6 +72,7 @@ VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus,
 
     RigidBody& rigid = root.add<RigidBody>();
     rigid.set_mass(bus.mass);
+    root.add<WheelPoses>();
     VehicleController& vehicle = root.add_with<VehicleController>([&](VehicleController& v) { v.tuning = tuning_for(bus); });
     for (const WheelMount& wheel : vehicle.tuning.wheels) {
         part(engine, root, "Wheel", wheel.connection - glm::vec3(0, vehicle.tuning.suspension_rest_length, 0), "wheel",

@@ -14,10 +14,11 @@ inline constexpr float bus_ride_height = 1.25f;
 /// Where along the bus its door sits: metres ahead of the bus's origin.
 inline float door_z(const BusData& bus) { return bus.length / 2 - 1.6f; }
 
-/// Builds a garage bus, inactive, under `parent`: its body, vehicle controller and, in this order,
-/// child 0 (the light shown while the door is open), child 1 (the door, animator flag "isdoor"),
-/// child 2 (the roof rack that some levels take off), then the body and the wheels. The bus's collider
-/// sits on its own object, next to its rigid body.
+/// Builds a garage bus, inactive, under `parent`: its body, vehicle controller (with the wheel poses it
+/// fills) and, in this order, child 0 (the light shown while the door is open), child 1 (the door,
+/// animator flag "isdoor" and the DoorState it is drawn from), child 2 (the roof rack that some levels
+/// take off), then the body and the wheels. The bus's collider sits on its own object, next to its
+/// rigid body.
 VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus, int index);
 
 }  // namespace bw

@@ -49,6 +49,7 @@ Object& add_sounds(Engine& engine, Behaviour& gm) {
     SoundSource& engine_sound = own.add<SoundSource>();
     engine_sound.set_clip("engine_rev");
     engine_sound.set_loop(true);
+    engine_sound.set_follows_engine(true);
     engine_sound.set_enabled(false);
     for (int horn = 1; horn <= 3; ++horn) {
         const std::string n = std::to_string(horn);
@@ -106,6 +107,7 @@ void add_reset_button(Engine& engine, const GameplayHudParts& hud, Behaviour& re
     const Place above_bus{{0.5f, 0.5f}, {0, 110}, {240, 80}, {0.5f, 0.5f}};
     Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", above_bus, "RESET", warning);
     reset.add_on_click(ButtonHandler{Ref<Behaviour>(recovery), "OnResetButton", std::nullopt});
+    reset.set_role(ButtonRole::reset);
     reset.object().set_active(false);
     bind_field(recovery, "button", reset.object());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/ButtonRole.h"
 
 #include <glm/glm.hpp>
 

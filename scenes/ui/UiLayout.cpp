@@ -166,6 +166,19 @@ FillMethod fill_method(const Value& value) {
     value.reader().fail("\"none\", \"horizontal\" or \"radial\"");
 }
 
+ButtonRole button_role(const Value& value) {
+    const std::string text = value.reader().text();
+    constexpr std::pair<std::string_view, ButtonRole> roles[] = {{"back", ButtonRole::back},
+                                                                 {"horn", ButtonRole::horn},
+                                                                 {"door", ButtonRole::door},
+                                                                 {"pause", ButtonRole::pause},
+                                                                 {"reset", ButtonRole::reset}};
+    for (const auto& [name, role] : roles) {
+        if (text == name) return role;
+    }
+    value.reader().fail("\"back\", \"horn\", \"door\", \"pause\" or \"reset\"");
+}
+
 /// A widget's property: the key that gives it, the kinds that take it, and how it is read. A new
 /// property is a line here, a field of UiWidget and the line of the builder that applies it.
 struct Property {
@@ -198,6 +211,7 @@ const Property properties[] = {
      [](const Value& v, const Names& n, UiWidget& w) { w.on_pointer_down = handler(v, n); }},
     {"on_pointer_up", bit(UiKind::button),
      [](const Value& v, const Names& n, UiWidget& w) { w.on_pointer_up = handler(v, n); }},
+    {"role", bit(UiKind::button), [](const Value& v, const Names&, UiWidget& w) { w.role = button_role(v); }},
 };
 
 /// The keys every widget reads itself, before its properties.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ButtonRole.h"
 #include "platform/ui/Image.h"
 #include "scenes/prefabs/UiKit.h"
 
@@ -51,6 +52,7 @@ struct UiWidget {
     std::optional<UiHandler> on_click;   ///< a button's handlers, one per event
     std::optional<UiHandler> on_pointer_down;
     std::optional<UiHandler> on_pointer_up;
+    ButtonRole role = ButtonRole::none;  ///< what a button stands for, for the keys that find it
     std::vector<UiWidget> children;      ///< built after it, in this order
 };
 

@@ -27,6 +27,7 @@ public:
             if (widget.on_click) button->add_on_click(handler(*widget.on_click));
             if (widget.on_pointer_down) button->add_on_pointer_down(handler(*widget.on_pointer_down));
             if (widget.on_pointer_up) button->add_on_pointer_up(handler(*widget.on_pointer_up));
+            button->set_role(widget.role);
         }
         for (const UiWidget& child : widget.children) build(child, &object, path + "/" + child.name);
         if (widget.bind) bind(widget, object);

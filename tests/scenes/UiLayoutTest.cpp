@@ -161,6 +161,9 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         // What one kind shows.
         {menu_with(R"({"kind": "image", "name": "I", "fill": "vertical"})"),
          in + ".fill: expected \"none\", \"horizontal\" or \"radial\", found text \"vertical\""},
+        {menu_with(R"({"kind": "button", "name": "B", "role": "exit"})"),
+         in + ".role: expected \"back\", \"horn\", \"door\", \"pause\" or \"reset\", found text \"exit\""},
+        {menu_with(R"({"kind": "label", "name": "L", "role": "back"})"), in + ".role: expected"},
         {menu_with(R"({"kind": "slider", "name": "S", "value": 2})"),
          in + ".value: expected a number from 0 to 1, found 2"},
         {menu_with(R"({"kind": "label", "name": "L", "text": 12})"), in + ".text: expected text, found 12"},

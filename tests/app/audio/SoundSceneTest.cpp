@@ -2,8 +2,11 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace bw {
 namespace {
@@ -45,6 +48,39 @@ TEST(SoundScene, TakesOneShotsOnce) {
 }
 
 TEST(SoundScene, TheEngineHumIdlesWithoutAPlayersBus) { EXPECT_FLOAT_EQ(SoundScene::engine_pitch(Engine{}), 1.0f); }
+
+using HeardVehicle = test::VehicleScene;
+
+TEST_F(HeardVehicle, EngineSoundsFollowTheVehicleThatReportsToThePlayersHud) {
+    VehicleController& racer = bus({0.0f, ride_height, 0.0f}, "Racer");
+    racer.object().set_tag("Player");  // a tag alone makes no vehicle the one heard
+    racer.set_ai_input(DriveInput{1.0f, 0.0f, 0.0f, false});
+    VehicleController& idler = bus({20.0f, ride_height, 0.0f}, "Idler");
+    Heard reports;
+    idler.set_reports(record(reports));
+    SoundSource& hum = source(engine, "Hum", "any_clip", 0.5f);
+    hum.set_follows_engine(true);
+    source(engine, "NamedLikeAnEngine", "engine_rev", 0.25f);
+    drive({0.3f, 0.0f, 0.0f, false}, 4.0);
+    ASSERT_GT(racer.rpm(), idler.rpm() + 500.0f);
+    const auto pitch_at = [](const VehicleController& v) { return std::clamp(v.rpm() / 800.0f, 0.7f, 3.2f); };
+
+    SoundScene scene;
+    const auto pitch_of = [&](float volume) {
+        const SoundScene::Frame frame = scene.read(engine);
+        const auto voice = std::find_if(frame.playing.begin(), frame.playing.end(),
+                                        [volume](const VoiceRequest& v) { return v.volume == volume; });
+        return voice != frame.playing.end() ? voice->pitch : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(pitch_of(0.5f), pitch_at(idler));
+    EXPECT_FLOAT_EQ(SoundScene::engine_pitch(engine), pitch_at(idler));
+    EXPECT_FLOAT_EQ(pitch_of(0.25f), 1.0f) << "a clip's name does not make it an engine's sound";
+    idler.set_reports({});
+    racer.set_reports(record(reports));
+    EXPECT_FLOAT_EQ(pitch_of(0.5f), pitch_at(racer));
+    racer.set_reports({});
+    EXPECT_FLOAT_EQ(pitch_of(0.5f), 1.0f) << "no vehicle reports, so none is heard";
+}
 
 }  // namespace
 }  // namespace bw

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace bw {
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(Models, TheDoorOpensWithItsFlagAndLegsMoveWhileWalking) {
 }
 
 TEST_F(Models, ATrafficLightLightsTheLampOfItsPhase) {
-    const auto glowing = [&](LightPhase phase) {
+    const auto glowing = [&](std::optional<LightPhase> phase) {
         ModelInput input{scratch_, scratch_visual_};
         input.light = phase;
         std::vector<glm::vec4> lit;
@@ -99,7 +101,7 @@ TEST_F(Models, ATrafficLightLightsTheLampOfItsPhase) {
     EXPECT_GT(glowing(LightPhase::red)[0].r, glowing(LightPhase::red)[0].g);
     ASSERT_EQ(glowing(LightPhase::green).size(), 1u);
     EXPECT_GT(glowing(LightPhase::green)[0].g, glowing(LightPhase::green)[0].r);
-    EXPECT_TRUE(glowing(LightPhase::dark).empty());
+    EXPECT_TRUE(glowing(std::nullopt).empty());
 }
 
 }  // namespace

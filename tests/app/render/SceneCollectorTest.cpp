@@ -1,10 +1,17 @@
 #include "app/render/SceneCollector.h"
 
+#include "platform/audio/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DoorState.h"
 #include "platform/render/Visual.h"
+#include "platform/render/WalkState.h"
+#include "platform/render/WheelPoses.h"
+#include "scenes/prefabs/TrafficLightBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace bw {
 namespace {
@@ -22,11 +29,24 @@ protected:
 
     std::size_t count(const DrawList& list, MeshId mesh) const { return list.opaque(mesh).size() + list.blended(mesh).size(); }
 
+    /// Every part of the view, by mesh then in the order drawn; the view is cleared for the next collect.
+    std::vector<glm::mat4> take_view() {
+        std::vector<glm::mat4> models;
+        for (int mesh = 0; mesh < static_cast<int>(MeshId::count); ++mesh) {
+            for (const auto* list : {&view_.opaque(MeshId(mesh)), &view_.blended(MeshId(mesh))}) {
+                for (const Instance& instance : *list) models.push_back(instance.model);
+            }
+        }
+        view_.clear();
+        shadows_.clear();
+        return models;
+    }
+
     void collect() {
         const glm::mat4 view = glm::lookAt(glm::vec3(0, 10, -30), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
         const Frustum seen(glm::perspective(glm::radians(60.0f), 1.5f, 0.5f, 300.0f) * view);
         const Frustum everything(glm::ortho(-1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f));
-        collector_.collect(engine_, {{&seen, &view_}, {&everything, &shadows_, true}}, 0.016);
+        collector_.collect(engine_, {{&seen, &view_}, {&everything, &shadows_, true}});
     }
 
     Engine engine_;
@@ -84,6 +104,81 @@ TEST_F(Collector, BusBodiesLeaveWheelsAndDoorsToTheirOwnParts) {
     place("wheel", {-1, -1, 3}, {0.35f, 1, 1}, &bus);
     collect();
     EXPECT_EQ(count(view_, MeshId::wheel), 1u);
+}
+
+TEST_F(Collector, ATrafficLightLightsTheLampOfItsPhaseWhateverItsPartsAreTagged) {
+    const auto lit_colour = [&] {
+        std::vector<glm::vec4> lit;
+        for (const Instance& lamp : view_.opaque(MeshId::sphere)) {
+            if (static_cast<int>(lamp.params.x) == static_cast<int>(Material::glow)) lit.push_back(lamp.colour);
+        }
+        take_view();
+        return lit.size() == 1 ? lit[0] : glm::vec4(-1.0f);
+    };
+    const auto is_red = [](glm::vec4 c) { return c.r > 0.9f && c.g < 0.2f; };
+    const auto is_yellow = [](glm::vec4 c) { return c.r > 0.9f && c.g > 0.6f && c.b < 0.2f; };
+    const auto is_green = [](glm::vec4 c) { return c.g > 0.9f && c.r < 0.2f; };
+    Object& street = engine_.create("Street");
+    Object& light = build_traffic_light(engine_, street, "Light", {0.0f, 0.0f}, 180.0f, LightPhase::red);
+    EXPECT_EQ(light.tag(), "Untagged");
+    collect();
+    EXPECT_TRUE(is_red(lit_colour()));
+    light.get<LightState>()->phase = LightPhase::yellow;
+    collect();
+    EXPECT_TRUE(is_yellow(lit_colour()));
+    // A part tagged as another colour, as lights once were, changes nothing.
+    engine_.create("RedLamp", &light).set_tag("red");
+    light.get<LightState>()->phase = LightPhase::green;
+    collect();
+    EXPECT_TRUE(is_green(lit_colour()));
+    place("traffic_light", {3, 2, 0}, {0.5f, 4.2f, 0.5f});
+    light.set_active(false);
+    collect();
+    EXPECT_TRUE(is_green(lit_colour())) << "a light that nothing runs shows green";
+}
+
+TEST_F(Collector, WheelsAreDrawnWhereTheirPosesPutThemWhoeverMovesTheVehicle) {
+    Object& car = engine_.create("TrafficCar");
+    WheelPoses& poses = car.add<WheelPoses>();
+    place("wheel", {-1, -1, 3}, {0.35f, 1, 1}, &car);
+    collect();
+    EXPECT_EQ(count(view_, MeshId::wheel), 1u) << "until the mover places them, the wheel parts are drawn";
+    take_view();
+
+    poses.wheels = {{{-1.0f, -0.6f, 1.5f}, 0.4f}, {{1.0f, -0.6f, 1.5f}, 0.4f}, {{0.0f, -0.6f, -1.5f}, 0.4f}};
+    collect();
+    ASSERT_EQ(view_.opaque(MeshId::wheel).size(), 3u);
+    const glm::mat4 first = view_.opaque(MeshId::wheel)[0].model;
+    EXPECT_NEAR(first[3].x, -1.0f, 1e-4f);
+    EXPECT_NEAR(first[3].z, 1.5f, 1e-4f);
+    take_view();
+    poses.wheels[0].steer_degrees = 20.0f;
+    collect();
+    EXPECT_NE(view_.opaque(MeshId::wheel)[0].model, first);
+}
+
+TEST_F(Collector, DoorsAndStridesFollowTheirStatesAndNotTheAnimatorsFlags) {
+    Object& bus = engine_.create("Bus");
+    place("bus", {0, 0, 0}, {2.5f, 3.0f, 11.0f}, &bus);
+    Animator& flags = bus.add<Animator>();
+    Object& figure = place("passenger", {3, 0, 0}, {0.6f, 1.7f, 0.6f});
+    collect();
+    const std::vector<glm::mat4> shut_and_standing = take_view();
+
+    flags.set_bool("isdoor", true);
+    figure.add<Animator>().set_bool("iswalk", true);
+    collect();
+    EXPECT_EQ(take_view(), shut_and_standing) << "the renderer reads no flags";
+
+    DoorState& door = bus.add<DoorState>();
+    door.set_open(true, engine_.clock().time - door.travel_seconds);
+    collect();
+    const std::vector<glm::mat4> open_and_standing = take_view();
+    EXPECT_NE(open_and_standing, shut_and_standing);
+
+    figure.add<WalkState>().walking = true;
+    collect();
+    EXPECT_NE(take_view(), open_and_standing);
 }
 
 }  // namespace

@@ -49,30 +49,84 @@ public:
     std::vector<std::string> pressed;
 };
 
-TEST(ButtonShortcuts, BackPressesTheFirstShownHandlerInOrder) {
+TEST(ButtonShortcuts, BackPressesTheBackButtonOnTopAndPausesWhenNoneShows) {
     Engine engine;
     Panels& panels = engine.create("Panels").add<Panels>();
-    const auto make = [&](const std::string& method) -> Object& {
+    const auto make = [&](const std::string& method, ButtonRole role) -> Object& {
         Object& object = engine.create(method);
-        object.add<Button>().add_on_click({Ref<Behaviour>(panels), method, std::nullopt});
+        Button& button = object.add<Button>();
+        button.add_on_click({Ref<Behaviour>(panels), method, std::nullopt});
+        button.set_role(role);
         return object;
     };
-    Object& close = make("Close");
-    make("Pause");
-    const HandlerName order[] = {{"Panels", "Close"}, {"Panels", "Pause"}};
-    EXPECT_TRUE(ButtonShortcuts::press_first(engine, order));
+    Object& pause = make("Pause", ButtonRole::pause);
+    Object& close = make("Close", ButtonRole::back);
+    make("Close", ButtonRole::none);  // drawn last, but no key stands for it
+    EXPECT_TRUE(ButtonShortcuts::back(engine));
     close.set_active(false);
-    EXPECT_TRUE(ButtonShortcuts::press_first(engine, order));
+    EXPECT_TRUE(ButtonShortcuts::back(engine));
     EXPECT_EQ(panels.pressed, (std::vector<std::string>{"Close", "Pause"}));
-    const HandlerName none[] = {{"Panels", "Missing"}};
-    EXPECT_FALSE(ButtonShortcuts::press_first(engine, none));
-    // The game's own back buttons close panels before they pause.
-    const auto back = ButtonShortcuts::back_handlers();
-    const auto at = [&](std::string_view method) {
-        return std::find_if(back.begin(), back.end(), [&](const HandlerName& h) { return h.method == method; });
+    pause.set_active(false);
+    EXPECT_FALSE(ButtonShortcuts::back(engine));
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::door));
+}
+
+using HudShortcuts = test::GameplayScene;
+
+/// Back on the carrier HUD with some of its panels opened, in order, by their handlers.
+struct BackCase {
+    const char* name;
+    std::vector<std::string> opened;
+    // What shows after one press of back.
+    bool paused;
+    bool settings;
+    bool refuel;
+};
+
+TEST_F(HudShortcuts, BackClosesThePanelOnTopThenResumesThenPauses) {
+    const BackCase cases[] = {
+        {"driving", {}, true, false, false},
+        {"paused", {"OnPauseButton"}, false, false, false},
+        {"settings over the pause panel", {"OnPauseButton", "OnSettingButton"}, true, false, false},
+        {"refuel", {"buy_feul"}, false, false, false},
+        {"refuel while paused", {"buy_feul", "OnPauseButton"}, true, false, false},
+        // The refuel panel is drawn over the settings panel, so it is the one on top.
+        {"refuel and settings", {"buy_feul", "OnPauseButton", "OnSettingButton"}, true, true, false},
     };
-    EXPECT_LT(at("OnSettingCancel"), at("OnResumeButton"));
-    EXPECT_LT(at("OnResumeButton"), at("OnPauseButton"));
+    for (const BackCase& c : cases) {
+        open_driving("GamePlay_ZR", 1, 1);
+        for (const std::string& handler : c.opened) ASSERT_TRUE(gm().call(handler)) << handler;
+        EXPECT_TRUE(ButtonShortcuts::back(engine)) << c.name;
+        EXPECT_EQ(gm().pausepanel->active_self(), c.paused) << c.name;
+        EXPECT_EQ(gm().settingpanel->active_self(), c.settings) << c.name;
+        EXPECT_EQ(gm().buy_feul_now->active_self(), c.refuel) << c.name;
+    }
+}
+
+TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
+    open_driving("GamePlay_ZR", 1, 1);
+    const struct {
+        ButtonRole role;
+        const char* path;
+    } cases[] = {
+        {ButtonRole::pause, "Canvas/TopBar/PauseButton"},
+        {ButtonRole::horn, "Canvas/ControlPanel/Horn1"},
+        {ButtonRole::door, "Canvas/ControlPanel/DoorButton"},
+    };
+    for (const auto& c : cases) {
+        const Button* button = Button::on_top(engine, c.role);
+        ASSERT_NE(button, nullptr) << c.path;
+        EXPECT_EQ(button->object().path(), c.path);
+    }
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::reset), nullptr) << "hidden until the bus is in trouble";
+
+    ButtonShortcuts shortcuts;
+    shortcuts.hold_horn(engine);
+    EXPECT_EQ(shortcuts.held(), Button::on_top(engine, ButtonRole::horn)->id());
+    shortcuts.release_horn();
+    EXPECT_EQ(shortcuts.held(), Id{});
+    EXPECT_TRUE(ButtonShortcuts::press(engine, ButtonRole::door));
+    EXPECT_TRUE(gm().isbusdoor_open);
 }
 
 using ResetShortcut = test::GameplayScene;
@@ -81,12 +135,11 @@ TEST_F(ResetShortcut, PressesTheResetOfABusInTroubleOnceItShows) {
     open_driving("FreeMode_ZR", 0, 1);
     const glm::vec3 start = bus().position();
     put_bus(start + glm::vec3(0, 2, 0), 0.0f, 180.0f);
-    const auto reset = std::span(&ButtonShortcuts::reset, 1);
     run_for(1.0);
-    EXPECT_FALSE(ButtonShortcuts::press_first(engine, reset));
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::reset));
     EXPECT_LT(bus().up().y, 0.0f);
     run_for(2.1);
-    EXPECT_TRUE(ButtonShortcuts::press_first(engine, reset));
+    EXPECT_TRUE(ButtonShortcuts::press(engine, ButtonRole::reset));
     EXPECT_GT(bus().up().y, 0.999f);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/path/PathFollower.h"
+#include "platform/render/WalkState.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,28 @@ TEST_F(Walk, StandsStillWhilePaused) {
     engine.set_time_scale(Clock::paused_time_scale);
     seconds(5.0);
     EXPECT_LT(glm::length(figure.position()), 0.01f);
+}
+
+TEST_F(Walk, TheFigureShowsItWalksOnlyWhileTheFollowerMovesIt) {
+    const auto shown_walking = [&] {
+        const auto* state = figure.get<WalkState>();
+        return state != nullptr && state->walking;
+    };
+    follower.set_path(path);
+    seconds(0.5);
+    EXPECT_FALSE(shown_walking()) << "waiting to be enabled";
+    follower.set_enabled(true);
+    seconds(0.5);
+    EXPECT_TRUE(shown_walking());
+    follower.set_enabled(false);
+    EXPECT_FALSE(shown_walking()) << "a follower switched off stops the stride where it stands";
+    follower.set_enabled(true);
+    seconds(0.5);
+    EXPECT_TRUE(shown_walking());
+    seconds(5.0);
+    ASSERT_TRUE(follower.arrived());
+    EXPECT_FALSE(shown_walking()) << "arrived";
+    EXPECT_EQ(figure.get_all_in_children<WalkState>().size(), 1u) << "one state, kept from walk to walk";
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ class ButtonUsableTest : public ButtonTest, public ::testing::WithParamInterface
 
 TEST_P(ButtonUsableTest, PressReachesHandlerOnlyWhenActiveEnabledAndInteractable) {
     Button& button = button_under(canvas, "play", {panel, "OnPlay", std::nullopt});
+    button.set_role(ButtonRole::back);
     GetParam().arrange(canvas, button.object(), button);
 
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::back) == &button, GetParam().reaches_handler);
     EXPECT_EQ(button.press(), GetParam().reaches_handler);
     EXPECT_EQ(Button::find_bound(engine, "Panel", "OnPlay", std::nullopt) == &button, GetParam().reaches_handler);
     EXPECT_EQ(panel.calls,
@@ -174,6 +176,28 @@ TEST_F(ButtonTest, FindBoundSkipsUnusableButtonsAndKeepsTreeOrder) {
     button_under(canvas, "later", {panel, "OnPlay", std::nullopt});
 
     EXPECT_EQ(Button::find_bound(engine, "Panel", "OnPlay", std::nullopt), &first_usable);
+}
+
+TEST_F(ButtonTest, OnTopIsTheLastUsableButtonOfTheRoleInDrawOrder) {
+    Object& under = engine.create("Under", &canvas);
+    Object& over = engine.create("Over");
+    Button& front = button_under(over, "close", {panel, "OnPlay", std::nullopt});
+    // Created after `front` but drawn before it: a root made later is drawn over the whole canvas.
+    Button& behind = button_under(under, "close", {panel, "OnPlay", std::nullopt});
+    button_under(over, "plain", {panel, "OnPlay", std::nullopt});
+    front.set_role(ButtonRole::back);
+    behind.set_role(ButtonRole::back);
+    Button& pause = button_under(canvas, "pause", {panel, "OnPlay", std::nullopt});
+    pause.set_role(ButtonRole::pause);
+
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::back), &front);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::pause), &pause);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::horn), nullptr);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::none), nullptr) << "no key presses a button without a role";
+    front.set_interactable(false);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::back), &behind);
+    under.set_active(false);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::back), nullptr);
 }
 
 TEST_F(ButtonTest, FindBoundSeesPointerBindingsAndIgnoresDeadTargets) {

@@ -1,5 +1,6 @@
 #include "VehicleScene.h"
 
+#include "platform/render/WheelPoses.h"
 #include "platform/vehicle/OnScreenControls.h"
 
 #include <algorithm>
@@ -429,6 +430,39 @@ TEST_F(VehicleControllerTest, WheelStatesShowSteeringRollingAndLoad) {
         EXPECT_NEAR(wheels[i].centre.x, tuning.connection.x, 1e-4f);
         EXPECT_LT(wheels[i].centre.y, tuning.connection.y);
     }
+}
+
+TEST_F(VehicleControllerTest, WheelPosesFollowTheWheelsFromTheBuildThroughEveryStep) {
+    Object& object = engine.create("PosedBus");
+    object.set_position({0.0f, ride_height, 0.0f});
+    object.add<RigidBody>();
+    object.add_with<Collider>([](Collider& c) { c.set_box({2.5f, 2.8f, 11.0f}, {0.0f, 0.6f, 0.0f}); });
+    const WheelPoses& poses = object.add<WheelPoses>();
+    VehicleController& vehicle = object.add<VehicleController>();
+    const auto expect_poses_match = [&](const char* when) {
+        const std::vector<WheelState> wheels = vehicle.wheels();
+        ASSERT_EQ(poses.wheels.size(), wheels.size()) << when;
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            EXPECT_EQ(poses.wheels[i].centre, wheels[i].centre) << when << ", wheel " << i;
+            EXPECT_EQ(poses.wheels[i].steer_degrees, wheels[i].steer_degrees) << when << ", wheel " << i;
+            EXPECT_EQ(poses.wheels[i].spin_degrees, wheels[i].spin_degrees) << when << ", wheel " << i;
+            EXPECT_EQ(poses.wheels[i].radius, vehicle.tuning.wheels[i].radius) << when << ", wheel " << i;
+        }
+    };
+    expect_poses_match("built");
+    for (int frame = 0; frame < 30; ++frame) {
+        drive({0.6f, 1.0f, 0.0f, false}, 1.0 / 60);
+        expect_poses_match("driving");
+    }
+    object.get<RigidBody>()->set_kinematic(true);
+    drive(no_input, 0.2);
+    expect_poses_match("held");
+    vehicle.place_at_rest({0.0f, ride_height, 20.0f}, glm::quat(1, 0, 0, 0));
+    expect_poses_match("put down");
+    EXPECT_EQ(poses.wheels[0].steer_degrees, 0.0f);
+
+    EXPECT_EQ(bus({10.0f, ride_height, 0.0f}, "PlainBus").object().get<WheelPoses>(), nullptr)
+        << "a vehicle only fills the poses its object has";
 }
 
 TEST_F(VehicleControllerTest, SixWheelBusWithTwoDrivenAxlesRunsStraightAndLevel) {
