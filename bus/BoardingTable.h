@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bus/Player.h"
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "platform/path/PathFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Store.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 namespace busway {
 

@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Visual.h"
 #include "platform/store/Store.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "platform/store/Store.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "play/GameManager_ZR.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 #include <string>
 

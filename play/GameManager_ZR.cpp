@@ -3,7 +3,7 @@
 #include "menu/MenuManager_ZR.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "play/GameManager_ZR.h"
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 
 namespace busway {
 

@@ -1,4 +1,4 @@
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "scenes/carrier/CarrierBot.h"
 
 #include "platform/core/Engine.h"

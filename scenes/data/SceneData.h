@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
 
 #include <glm/glm.hpp>

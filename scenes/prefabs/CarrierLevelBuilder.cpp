@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "play/WinPoint.h"
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/prefabs/ZoneBuilder.h"

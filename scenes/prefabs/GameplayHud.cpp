@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "play/GameManager_ZR.h"
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/ui/UiLayoutBuilder.h"
 

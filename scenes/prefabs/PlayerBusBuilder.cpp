@@ -1,4 +1,4 @@
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
 
 #include "bus/Bus_Cube.h"

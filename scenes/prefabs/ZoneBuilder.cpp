@@ -1,4 +1,4 @@
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/ZoneBuilder.h"
 
 #include "platform/physics/Collider.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/vehicle/ChaseCamera.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/ChaseCamera.h"
-#include "play/Vocabulary.h"
+#include "play/vocabulary/Vocabulary.h"
 
 #include <gtest/gtest.h>
 

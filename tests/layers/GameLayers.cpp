@@ -9,16 +9,19 @@ const std::vector<Layer>& game_layers() {
         {"platform/store", {}},
         {"platform/settings", {}},
         {"platform", {"platform/store", "platform/settings"}},
-        // The game's scripts. The level controller tells the menu how a level ended, and the bus reports
-        // to the level controller, so bus -> play -> menu. Ads sit under everything that may show one;
-        // traffic, like the bus, answers to the level controller.
-        {"ads", {"platform"}},
-        {"menu", {"ads", "platform"}},
-        {"play", {"menu", "ads", "platform"}},
+        // The game's scripts. Their shared words (progress keys, tags, modes, the saturating sum) sit
+        // under all of them, so the menu can read the progress that the level controller writes. The
+        // level controller tells the menu how a level ended, and the bus reports to the level
+        // controller, so bus -> play -> menu. Ads sit under everything that may show one; traffic,
+        // like the bus, answers to the level controller.
+        {"play/vocabulary", {}},
+        {"ads", {"play/vocabulary", "platform"}},
+        {"menu", {"ads", "play/vocabulary", "platform"}},
+        {"play", {"menu", "ads", "play/vocabulary", "platform"}},
         {"bus", {"play", "platform"}},
         {"traffic", {"play", "platform"}},
         // The game's scene builders place every script; the engine's own test scene stands apart.
-        {"scenes", {"bus", "traffic", "play", "menu", "ads", "platform"}},
+        {"scenes", {"bus", "traffic", "play", "menu", "ads", "play/vocabulary", "platform"}},
         {"proving", {"platform"}},
         {"app", {"scenes", "proving", "platform"}},
     };

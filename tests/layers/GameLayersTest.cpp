@@ -19,7 +19,7 @@ const fs::path root = BUSWAY_SOURCE_DIR;
 int rank(const std::string& folder) {
     static const std::set<std::string> scripts{"ads", "menu", "play", "bus", "traffic"};
     if (folder == "platform" || folder.starts_with("platform/")) return 0;
-    if (scripts.contains(folder)) return 1;
+    if (scripts.contains(folder) || folder.starts_with("play/")) return 1;
     if (folder == "scenes" || folder == "proving") return 2;
     if (folder == "app") return 3;
     ADD_FAILURE() << folder << "/ has no rank here; give it one";

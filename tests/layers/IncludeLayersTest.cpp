@@ -110,11 +110,13 @@ TEST_F(LayerTree, ScriptArrowsCarryThroughAndGoOneWay) {
     write("ads/Ads.cpp", "#include \"menu/MenuManager_ZR.h\"\n");
     write("traffic/Car.cpp", "#include \"bus/Player.h\"\n");
     write("bus/Seat.cpp", "#include \"traffic/Car.h\"\n");
+    // The words every script folder shares are below them all, the menu included.
+    write("menu/Garage.cpp", "#include \"play/vocabulary/ProgressKeys.h\"\n");
 
     const std::vector<std::string> found = breaks();
     ASSERT_EQ(found.size(), 5u);
     EXPECT_TRUE(found[0].starts_with("ads/Ads.cpp:1: #include \"menu/MenuManager_ZR.h\": ads/ may not include menu/ "
-                                     "(it may include ads/, platform/,"))
+                                     "(it may include ads/, play/vocabulary/, platform/,"))
         << found[0];
     EXPECT_TRUE(found[1].starts_with("bus/Seat.cpp:1: ")) << found[1];
     EXPECT_TRUE(found[2].starts_with("menu/MenuManager_ZR.cpp:1: ")) << found[2];
@@ -151,9 +153,9 @@ TEST_F(LayerTree, TheStoreAndTheSettingsIncludeNothingElseOfTheEngine) {
 TEST_F(LayerTree, TheProvingGroundAndTheGamesScenesStayApart) {
     write("proving/ProvingGround.h", "");
     write("scenes/GameScenes.h", "");
-    write("play/Vocabulary.h", "");
+    write("play/vocabulary/Vocabulary.h", "");
     write("scenes/GameScenes.cpp", "#include \"proving/ProvingGround.h\"\n");
-    write("proving/ProvingGround.cpp", "#include \"scenes/GameScenes.h\"\n#include \"play/Vocabulary.h\"\n");
+    write("proving/ProvingGround.cpp", "#include \"scenes/GameScenes.h\"\n#include \"play/vocabulary/Vocabulary.h\"\n");
     write("app/main.cpp", "#include \"proving/ProvingGround.h\"\n#include \"scenes/GameScenes.h\"\n");
 
     const std::vector<std::string> found = breaks();
@@ -183,8 +185,8 @@ TEST_F(LayerTree, AFolderIsHeldByWholeNamesOnly) {
 
 TEST(LayerRules, ArrowsCarryThroughInOrder) {
     EXPECT_EQ(may_include(game_layers(), "bus"),
-              (std::vector<std::string>{"bus", "play", "platform", "menu", "ads", "platform/store",
-                                        "platform/settings"}));
+              (std::vector<std::string>{"bus", "play", "platform", "menu", "ads", "play/vocabulary",
+                                        "platform/store", "platform/settings"}));
 }
 
 TEST(LayerRules, ACycleIsNamedArrowByArrow) {

@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "play/GameManagerScene.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 #include "play/VehicleStandIn.h"
 
 #include <gtest/gtest.h>

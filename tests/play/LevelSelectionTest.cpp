@@ -1,6 +1,6 @@
 #include "platform/store/Store.h"
 #include "play/GameManagerScene.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 
 #include <gtest/gtest.h>
 

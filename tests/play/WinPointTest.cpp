@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "play/GameManagerScene.h"
-#include "play/ProgressKeys.h"
+#include "play/vocabulary/ProgressKeys.h"
 #include "play/WinPoint.h"
 
 #include <gtest/gtest.h>
