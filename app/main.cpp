@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         // The engine's own test scene is no part of the game: it joins after the game's scenes, so the
         // scene names that messages list keep their order.
         const auto register_scenes = [&assets](bw::SceneCatalog& catalog) {
-            bw::register_game_scenes(catalog, assets);
+            busway::register_game_scenes(catalog, assets);
             catalog.add(bw::proving_ground_scene());
         };
         if (!play.headless) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         }
         bw::HeadlessRunner runner(play, register_scenes, std::cerr);
         return runner.run();
-    } catch (const bw::DataError& error) {
+    } catch (const busway::DataError& error) {
         std::cerr << "busway: " << error.what() << '\n';
         return 2;
     } catch (const std::invalid_argument& error) {

@@ -10,11 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
-using busway::GameManager_ZR;
 
 constexpr float cruise_kmh = 32.0f;
 constexpr float corner_kmh = 14.0f;
@@ -29,8 +28,8 @@ constexpr float kmh_per_mps = 3.6f;
 constexpr float search_back = 5.0f;
 constexpr float search_ahead = 25.0f;
 
-bool shown(const ObjectRef& ref) {
-    const Object* object = ref.get();
+bool shown(const bw::ObjectRef& ref) {
+    const bw::Object* object = ref.get();
     return object != nullptr && object->active_in_hierarchy();
 }
 
@@ -44,18 +43,18 @@ float approach_kmh(float metres, float end_kmh) {
 
 }  // namespace
 
-DriveInput CarrierBot::drive(Engine& engine) {
+bw::DriveInput CarrierBot::drive(bw::Engine& engine) {
     GameManager_ZR* game = GameManager_ZR::instance.get();
     if (game == nullptr) return {};
     if (shown(game->instructionpanel)) {
-        if (Button* ok = Button::find_bound(engine, "GameManager_ZR", "OkButton", std::nullopt)) ok->press();
+        if (bw::Button* ok = bw::Button::find_bound(engine, "GameManager_ZR", "OkButton", std::nullopt)) ok->press();
         return {};
     }
-    const Object* bus = engine.find_with_tag(busway::tags::player);
+    const bw::Object* bus = engine.find_with_tag(tags::player);
     if (bus == nullptr) return {};
     if (plan_ == nullptr) plan_ = shown_level();
-    const auto* body = bus->get<RigidBody>();
-    const auto* vehicle = bus->get<VehicleController>();
+    const auto* body = bus->get<bw::RigidBody>();
+    const auto* vehicle = bus->get<bw::VehicleController>();
     if (plan_ == nullptr || body == nullptr || vehicle == nullptr) return {};
     if (body->kinematic()) {
         held_ = true;
@@ -77,9 +76,9 @@ const CarrierPlan* CarrierBot::shown_level() const {
     return nullptr;
 }
 
-DriveInput CarrierBot::follow(const Object& bus, const VehicleController& vehicle) {
+bw::DriveInput CarrierBot::follow(const bw::Object& bus, const bw::VehicleController& vehicle) {
     along_ = plan_->route.project(ground(bus.position()), along_ - search_back, along_ + search_ahead);
-    DriveInput input;
+    bw::DriveInput input;
     input.steer = steering(bus, vehicle);
     const float wanted = wanted_kmh();
     const float speed = vehicle.speed_kmh();
@@ -98,11 +97,11 @@ DriveInput CarrierBot::follow(const Object& bus, const VehicleController& vehicl
 }
 
 /// Pure pursuit: the arc from the rear axle through a point ahead on the route.
-float CarrierBot::steering(const Object& bus, const VehicleController& vehicle) const {
-    const VehicleTuning& tuning = vehicle.tuning;
+float CarrierBot::steering(const bw::Object& bus, const bw::VehicleController& vehicle) const {
+    const bw::VehicleTuning& tuning = vehicle.tuning;
     float front = 0.0f;
     float rear = 0.0f;
-    for (const WheelMount& wheel : tuning.wheels) {
+    for (const bw::WheelMount& wheel : tuning.wheels) {
         front = std::max(front, wheel.connection.z);
         rear = std::min(rear, wheel.connection.z);
     }
@@ -130,4 +129,4 @@ float CarrierBot::wanted_kmh() const {
     return std::max(std::min(wanted, approach_kmh(halt - along_, 0.0f)), crawl_kmh);
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -7,26 +7,28 @@
 #include <vector>
 
 namespace bw {
-
 class Object;
 class VehicleController;
+}  // namespace bw
+
+namespace busway {
 
 /// The autopilot of the carrier levels. It closes the instructions, then drives the bus on its real
 /// physics along the shown level's route: steering at a point ahead on the route, keeping a town
 /// speed, slowing for corners and braking toward each place where the bus is held (the stop, then the
 /// drop zone or the finish). While the bus is held or the driving controls are hidden it presses
 /// nothing; after the last hold it stands still and waits for the result.
-class CarrierBot : public Bot {
+class CarrierBot : public bw::Bot {
 public:
     /// One plan per level, in level order.
     explicit CarrierBot(std::vector<CarrierPlan> plans) : plans_(std::move(plans)) {}
 
-    DriveInput drive(Engine& engine) override;
+    bw::DriveInput drive(bw::Engine& engine) override;
 
 private:
     const CarrierPlan* shown_level() const;
-    DriveInput follow(const Object& bus, const VehicleController& vehicle);
-    float steering(const Object& bus, const VehicleController& vehicle) const;
+    bw::DriveInput follow(const bw::Object& bus, const bw::VehicleController& vehicle);
+    float steering(const bw::Object& bus, const bw::VehicleController& vehicle) const;
     float wanted_kmh() const;
 
     std::vector<CarrierPlan> plans_;
@@ -36,4 +38,4 @@ private:
     bool held_ = false;           ///< the bus was held at the last look
 };
 
-}  // namespace bw
+}  // namespace busway

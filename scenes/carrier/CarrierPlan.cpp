@@ -1,6 +1,6 @@
 #include "scenes/carrier/CarrierPlan.h"
 
-namespace bw {
+namespace busway {
 
 std::vector<CarrierPlan> carrier_plans(const SceneData& scene) {
     std::vector<CarrierPlan> plans;
@@ -16,4 +16,4 @@ std::vector<CarrierPlan> carrier_plans(const SceneData& scene) {
     return plans;
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 /// What the autopilot knows of a carrier level: its route and, in the order they come, how far along
 /// it lie the places where the bus is held: the stop, then the drop zone or the finish.
@@ -17,4 +17,4 @@ struct CarrierPlan {
 /// One plan per level of a carrier scene, in level order.
 std::vector<CarrierPlan> carrier_plans(const SceneData& scene);
 
-}  // namespace bw
+}  // namespace busway

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace bw {
+namespace busway {
 
 CarrierRoute::CarrierRoute(std::vector<glm::vec2> points) : points_(std::move(points)) {
     along_.reserve(points_.size());
@@ -66,4 +66,4 @@ float CarrierRoute::next_turn(float from, float degrees) const {
     return length();
 }
 
-}  // namespace bw
+}  // namespace busway

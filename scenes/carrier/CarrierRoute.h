@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 /// A level's route on the town's roads as a polyline on the ground (x, z), measured by distance
 /// along it from its first point, in metres.
@@ -35,4 +35,4 @@ private:
     std::vector<float> along_;  ///< distance of each point from the first
 };
 
-}  // namespace bw
+}  // namespace busway

@@ -2,7 +2,7 @@
 
 #include "scenes/data/DataReader.h"
 
-namespace bw {
+namespace busway {
 
 std::vector<BusData> load_buses(const std::filesystem::path& file) {
     const nlohmann::json json = DataReader::parse_file(file);
@@ -24,4 +24,4 @@ std::vector<BusData> load_buses(const std::filesystem::path& file) {
     return buses;
 }
 
-}  // namespace bw
+}  // namespace busway

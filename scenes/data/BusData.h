@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 /// One bus of the garage, as a designer describes it: looks and handling.
 struct BusData {
@@ -25,4 +25,4 @@ struct BusData {
 /// file, the entry and the field.
 std::vector<BusData> load_buses(const std::filesystem::path& file);
 
-}  // namespace bw
+}  // namespace busway

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -87,7 +87,7 @@ std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) 
 
 /// The end of the level after its stop: the drop zone its pick-up opens, or else a finish, which its
 /// pick-up opens too.
-void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, const CarrierRoute& route,
+void read_end(const DataReader& entry, const LevelBoarding& boarding, const CarrierRoute& route,
               float stop_along, glm::vec2 ground, CarrierLevelData& level) {
     const bool opens_drop = boarding.drop.passengers > 0;
     if (opens_drop) {
@@ -110,7 +110,7 @@ void read_end(const DataReader& entry, const busway::LevelBoarding& boarding, co
 }  // namespace
 
 CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size) {
-    const busway::LevelBoarding& boarding = *busway::boarding_of(level);
+    const LevelBoarding& boarding = *boarding_of(level);
     CarrierLevelData carrier;
     carrier.route = read_route(entry, start, ground_size);
     const CarrierRoute route(carrier.route);
@@ -138,4 +138,4 @@ CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 star
     return carrier;
 }
 
-}  // namespace bw
+}  // namespace busway

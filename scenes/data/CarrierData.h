@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 class DataReader;
 
@@ -55,4 +55,4 @@ inline constexpr float on_route_tolerance = 3.0f;
 /// of `ground_size` metres centred on the origin. Throws DataError naming the file, the entry and the field.
 CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size);
 
-}  // namespace bw
+}  // namespace busway

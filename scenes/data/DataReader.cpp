@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-namespace bw {
+namespace busway {
 
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -20,7 +20,7 @@ nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
         throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
     } catch (const nlohmann::json::out_of_range& error) {
         // The library stops at a number too large for a double and tells only its offset.
-        const std::optional<JsonOverflow> overflow = find_json_overflow(text);
+        const std::optional<bw::JsonOverflow> overflow = bw::find_json_overflow(text);
         if (!overflow) throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
         throw DataError(file.string() + ": " + (overflow->path.empty() ? std::string("top level") : overflow->path) +
                         ": expected a number small enough to read, found " + overflow->number);
@@ -124,4 +124,4 @@ void DataReader::fail(const std::string& expected) const {
                     expected + ", found " + found());
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace bw {
+namespace busway {
 
 /// A data file entry that is missing or of the wrong kind: "FILE: ENTRY.FIELD: expected ..., found ...".
 class DataError : public std::runtime_error {
@@ -60,4 +60,4 @@ private:
     std::string where_;
 };
 
-}  // namespace bw
+}  // namespace busway

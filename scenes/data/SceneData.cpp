@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -78,4 +78,4 @@ void require_carrier_levels(const std::filesystem::path& file, const SceneData& 
     }
 }
 
-}  // namespace bw
+}  // namespace busway

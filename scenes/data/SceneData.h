@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 struct RoadData {
     glm::vec2 from{0.0f};  ///< x, z in metres
@@ -41,7 +41,7 @@ struct LevelData {
 
 /// The world of one gameplay scene and its levels.
 struct SceneData {
-    static constexpr int level_count = busway::levels_per_mode;
+    static constexpr int level_count = levels_per_mode;
 
     glm::vec2 ground_size{1000.0f};
     glm::vec3 ground_colour{0.3f, 0.5f, 0.25f};
@@ -58,4 +58,4 @@ SceneData load_scene_data(const std::filesystem::path& file);
 /// the file and the entry.
 void require_carrier_levels(const std::filesystem::path& file, const SceneData& scene);
 
-}  // namespace bw
+}  // namespace busway

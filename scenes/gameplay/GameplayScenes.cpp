@@ -21,11 +21,10 @@
 
 #include <memory>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
-using busway::GameManager_ZR;
 
 struct GameplaySceneEntry {
     const char* name;
@@ -44,9 +43,9 @@ constexpr GameplaySceneEntry gameplay_scenes[] = {
 };
 
 /// The player's bus tells the level controller that it moves, speeds and reverses.
-VehicleReports reports_for(GameManager_ZR& controller) {
-    const Ref<GameManager_ZR> gm(controller);
-    VehicleReports reports;
+bw::VehicleReports reports_for(GameManager_ZR& controller) {
+    const bw::Ref<GameManager_ZR> gm(controller);
+    bw::VehicleReports reports;
     reports.frame_moving = [gm](bool moving) {
         if (GameManager_ZR* g = gm.get()) g->isfuel = moving;
     };
@@ -56,54 +55,54 @@ VehicleReports reports_for(GameManager_ZR& controller) {
     reports.overspeed = [gm](bool speeding) {
         if (GameManager_ZR* g = gm.get()) g->overspeed = speeding;
     };
-    reports.overspeed_kmh = busway::speed_limit_kmh;
+    reports.overspeed_kmh = speed_limit_kmh;
     reports.step_reverse = [gm](bool reversing) {
         GameManager_ZR* g = gm.get();
         if (g == nullptr) return;
-        if (SoundSource* beeper = g->reverse_sound.get()) beeper->set_enabled(reversing);
+        if (bw::SoundSource* beeper = g->reverse_sound.get()) beeper->set_enabled(reversing);
     };
     return reports;
 }
 
 /// The win camera takes the screen while the controller shows it, looking at the bus from ahead.
-ChaseCamera& add_win_view(GameManager_ZR& gm) {
-    Object& view = gm.wincam->child(0);
-    view.add<Camera>().priority = 10;
-    ChaseCamera& orbit = view.add<ChaseCamera>();
+bw::ChaseCamera& add_win_view(GameManager_ZR& gm) {
+    bw::Object& view = gm.wincam->child(0);
+    view.add<bw::Camera>().priority = 10;
+    bw::ChaseCamera& orbit = view.add<bw::ChaseCamera>();
     orbit.distance = -14.0f;
     orbit.height = 4.0f;
     return orbit;
 }
 
 /// A camera looking straight down over the level's start, drawn into the HUD's minimap.
-void add_minimap(Engine& engine, Object& display, glm::vec3 over) {
-    Object& object = engine.create("MinimapCamera");
+void add_minimap(bw::Engine& engine, bw::Object& display, glm::vec3 over) {
+    bw::Object& object = engine.create("MinimapCamera");
     object.set_position(over + glm::vec3(0, 80, 0));
     object.set_local_euler({90, 0, 0});
-    Camera& camera = object.add<Camera>();
+    bw::Camera& camera = object.add<bw::Camera>();
     camera.minimap = true;
     camera.display = display;
 }
 
 /// The level's route under its root, where a bus in trouble is put back while the level plays.
-Path& route_path(Engine& engine, Object& level, const std::vector<glm::vec2>& route) {
-    Path& path = engine.create("Route", &level).add<Path>();
+bw::Path& route_path(bw::Engine& engine, bw::Object& level, const std::vector<glm::vec2>& route) {
+    bw::Path& path = engine.create("Route", &level).add<bw::Path>();
     for (const glm::vec2& point : route) path.waypoints.emplace_back(point.x, 0.0f, point.y);
     return path;
 }
 
-void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
+void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
                     const std::vector<BusData>& buses, const UiLayout& hud_layout) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
     const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, scene.briefing);
-    VehicleRecovery& recovery = engine.create("VehicleRecovery").add<VehicleRecovery>();
+    bw::VehicleRecovery& recovery = engine.create("VehicleRecovery").add<bw::VehicleRecovery>();
     recovery.lanes = road_lanes(data);
     recovery.ride_height = bus_ride_height;
     add_reset_button(engine, hud, recovery);
 
     const TownParts town = build_town(engine, data);
-    for (Object* level : town.levels) bind_field(gm, "Levels", *level);
-    for (Object* marker : town.markers) {
+    for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
+    for (bw::Object* marker : town.markers) {
         marker->set_local_position(marker->local_position() + glm::vec3(0, bus_ride_height, 0));
         bind_field(gm, "Player_Bus_Pos", *marker);
     }
@@ -113,32 +112,32 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
     if (scene.carrier) {
         for (std::size_t i = 0; i < town.levels.size(); ++i) {
             const CarrierLevelData& level = *data.levels[i].carrier;
-            if (Object* drop = build_carrier_level(engine, *town.levels[i], level)) {
+            if (bw::Object* drop = build_carrier_level(engine, *town.levels[i], level)) {
                 links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
             }
             recovery.routes.emplace_back(route_path(engine, *town.levels[i], level.route));
         }
     }
 
-    Object& camera = engine.create("BusCamera");
+    bw::Object& camera = engine.create("BusCamera");
     links.rcc_cam = &camera;
-    camera.add<Camera>();
-    ChaseCamera& chase = camera.add<ChaseCamera>();
+    camera.add<bw::Camera>();
+    bw::ChaseCamera& chase = camera.add<bw::ChaseCamera>();
     // Far and high enough to see a whole 13 m bus and the road ahead of it.
     chase.distance = 16.0f;
     chase.height = 6.0f;
-    ChaseCamera& win_view = add_win_view(gm);
+    bw::ChaseCamera& win_view = add_win_view(gm);
     add_minimap(engine, *hud.minimap, town.markers.front()->position());
 
     // Where a bus stands when no level places it (free drive and open world start without a level):
     // on the first level's start.
-    Object& garage = engine.create("Player_Bus");
+    bw::Object& garage = engine.create("Player_Bus");
     garage.set_position(town.markers.front()->position());
     garage.set_rotation(town.markers.front()->rotation());
     for (std::size_t i = 0; i < buses.size(); ++i) {
-        VehicleController& vehicle = build_bus(engine, garage, buses[i], static_cast<int>(i));
+        bw::VehicleController& vehicle = build_bus(engine, garage, buses[i], static_cast<int>(i));
         vehicle.controls = *hud.controlpanel;
-        vehicle.touch = hud.controlpanel->get<OnScreenControls>();
+        vehicle.touch = hud.controlpanel->get<bw::OnScreenControls>();
         vehicle.set_reports(reports_for(gm));
         fit_player(engine, vehicle, buses[i], links);
         bind_field(gm, "Player_Bus", vehicle.object());
@@ -150,21 +149,21 @@ void build_gameplay(Engine& engine, const GameplaySceneEntry& scene, const Scene
 
 }  // namespace
 
-void register_gameplay_scenes(SceneCatalog& catalog, const std::filesystem::path& assets) {
+void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::path& assets) {
     auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
     auto hud = std::make_shared<const UiLayout>(load_gameplay_hud(assets / "ui" / "GameplayHud.json"));
     for (const GameplaySceneEntry& scene : gameplay_scenes) {
         const std::filesystem::path file = assets / "scenes" / (std::string(scene.name) + ".json");
         auto data = std::make_shared<const SceneData>(load_scene_data(file));
-        std::function<std::unique_ptr<Bot>(Engine&)> make_bot;
+        std::function<std::unique_ptr<bw::Bot>(bw::Engine&)> make_bot;
         if (scene.carrier) {
             require_carrier_levels(file, *data);
-            make_bot = [plans = carrier_plans(*data)](Engine&) { return std::make_unique<CarrierBot>(plans); };
+            make_bot = [plans = carrier_plans(*data)](bw::Engine&) { return std::make_unique<CarrierBot>(plans); };
         }
         catalog.add({scene.name, scene.build_index,
-                     [scene, data, buses, hud](Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
+                     [scene, data, buses, hud](bw::Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
                      std::move(make_bot)});
     }
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -4,8 +4,10 @@
 #include "scenes/data/BusData.h"
 
 namespace bw {
-
 class VehicleController;
+}  // namespace bw
+
+namespace busway {
 
 /// Height of a bus's origin above the road when it stands on its wheels, in metres; start markers
 /// sit this high so that a bus placed on one settles onto its wheels.
@@ -19,6 +21,6 @@ inline float door_z(const BusData& bus) { return bus.length / 2 - 1.6f; }
 /// animator flag "isdoor" and the DoorState it is drawn from), child 2 (the roof rack that some levels
 /// take off), then the body and the wheels. The bus's collider sits on its own object, next to its
 /// rigid body.
-VehicleController& build_bus(Engine& engine, Object& parent, const BusData& bus, int index);
+bw::VehicleController& build_bus(bw::Engine& engine, bw::Object& parent, const BusData& bus, int index);
 
-}  // namespace bw
+}  // namespace busway

@@ -13,7 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -22,130 +22,130 @@ constexpr float volume_height = 5.0f;
 
 class LevelBuilder {
 public:
-    LevelBuilder(Engine& engine, Object& root) : engine_(engine), root_(root) {}
+    LevelBuilder(bw::Engine& engine, bw::Object& root) : engine_(engine), root_(root) {}
 
-    Object& place(const std::string& name, glm::vec2 position, float heading, float height = 0.0f) {
-        Object& object = engine_.create(name + std::to_string(++count_), &root_);
+    bw::Object& place(const std::string& name, glm::vec2 position, float heading, float height = 0.0f) {
+        bw::Object& object = engine_.create(name + std::to_string(++count_), &root_);
         object.set_local_position({position.x, height, position.y});
         object.set_local_rotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
         return object;
     }
 
-    static Visual& look(Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
-        Visual& visual = object.add<Visual>();
+    static bw::Visual& look(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
+        bw::Visual& visual = object.add<bw::Visual>();
         visual.model = model;
         visual.size = size;
         visual.colour = colour;
         return visual;
     }
 
-    static void trigger_box(Object& object, glm::vec3 size, glm::vec3 centre = glm::vec3(0.0f)) {
-        Collider& collider = object.add<Collider>();
+    static void trigger_box(bw::Object& object, glm::vec3 size, glm::vec3 centre = glm::vec3(0.0f)) {
+        bw::Collider& collider = object.add<bw::Collider>();
         collider.set_box(size, centre);
         collider.set_trigger(true);
     }
 
     void refuel(glm::vec2 at) {
-        Object& point = place("Refuel", at, 0.0f);
-        point.set_tag(busway::tags::signal);
+        bw::Object& point = place("Refuel", at, 0.0f);
+        point.set_tag(tags::signal);
         trigger_box(point, {6.0f, volume_height, 4.0f}, {0.0f, volume_height / 2, 0.0f});
         look(point, "refuel", {6.0f, 0.04f, 4.0f}, {0.85f, 0.15f, 0.1f, 1.0f});
     }
 
     void mine(glm::vec2 at) {
-        Object& mine = place("Mine", at, 0.0f, 0.15f);
-        mine.set_tag(busway::tags::mine);
-        Collider& trigger = mine.add<Collider>();
+        bw::Object& mine = place("Mine", at, 0.0f, 0.15f);
+        mine.set_tag(tags::mine);
+        bw::Collider& trigger = mine.add<bw::Collider>();
         trigger.set_sphere(0.6f);
         trigger.set_trigger(true);
-        look(mine, "mine", {0.8f, 0.3f, 0.8f}, {0.25f, 0.27f, 0.22f, 1.0f}).primitive = Visual::Primitive::sphere;
+        look(mine, "mine", {0.8f, 0.3f, 0.8f}, {0.25f, 0.27f, 0.22f, 1.0f}).primitive = bw::Visual::Primitive::sphere;
         // Children 0 and 1: the blast, shown when the mine goes off.
         const std::pair<const char*, glm::vec4> effects[] = {{"blast", {1.0f, 0.5f, 0.1f, 0.8f}},
                                                              {"smoke", {0.2f, 0.2f, 0.2f, 0.7f}}};
         for (const auto& [model, colour] : effects) {
-            Object& effect = engine_.create(model, &mine);
-            look(effect, model, glm::vec3(4.0f), colour).primitive = Visual::Primitive::sphere;
+            bw::Object& effect = engine_.create(model, &mine);
+            look(effect, model, glm::vec3(4.0f), colour).primitive = bw::Visual::Primitive::sphere;
             effect.set_active(false);
         }
     }
 
     void traffic(const PlacedData& car) {
-        Object& object = place("ParkedCar", car.position, car.heading, traffic_car_size.y / 2);
-        object.set_tag(busway::tags::traffic);
-        object.add<RigidBody>().set_kinematic(true);
-        object.add<Collider>().set_box(traffic_car_size);
+        bw::Object& object = place("ParkedCar", car.position, car.heading, traffic_car_size.y / 2);
+        object.set_tag(tags::traffic);
+        object.add<bw::RigidBody>().set_kinematic(true);
+        object.add<bw::Collider>().set_box(traffic_car_size);
         look(object, "traffic_car", traffic_car_size, {0.7f, 0.1f, 0.15f, 1.0f});
     }
 
     /// The sound a pickup plays while its message shows.
-    Object& pickup_sound(Object& pickup) {
-        Object& sound = engine_.create("PickupSound", &pickup);
-        SoundSource& source = sound.add<SoundSource>();
+    bw::Object& pickup_sound(bw::Object& pickup) {
+        bw::Object& sound = engine_.create("PickupSound", &pickup);
+        bw::SoundSource& source = sound.add<bw::SoundSource>();
         source.set_clip("pickup");
         source.set_enabled(false);
         return sound;
     }
 
     void coin(glm::vec2 at) {
-        Object& coin = place("Coin", at, 0.0f, 1.2f);
-        coin.set_tag(busway::tags::coin);
+        bw::Object& coin = place("Coin", at, 0.0f, 1.2f);
+        coin.set_tag(tags::coin);
         trigger_box(coin, {1.6f, 2.0f, 1.6f});
-        look(coin, "coin", {0.9f, 0.9f, 0.1f}, glm::vec4(1.0f)).primitive = Visual::Primitive::cylinder;
-        busway::PickGift& pickup = coin.add<busway::PickGift>();
+        look(coin, "coin", {0.9f, 0.9f, 0.1f}, glm::vec4(1.0f)).primitive = bw::Visual::Primitive::cylinder;
+        PickGift& pickup = coin.add<PickGift>();
         bind_field(pickup, "cubesound", pickup_sound(coin));
     }
 
     void gift(glm::vec2 at) {
-        Object& gift = place("Gift", at, 0.0f, 1.0f);
-        gift.set_tag(busway::tags::gift);
+        bw::Object& gift = place("Gift", at, 0.0f, 1.0f);
+        gift.set_tag(tags::gift);
         trigger_box(gift, {1.8f, 2.0f, 1.8f});
         look(engine_.create("Box", &gift), "gift", glm::vec3(1.0f), {0.8f, 0.15f, 0.5f, 1.0f});
-        Object& glow = engine_.create("Glow", &gift);
+        bw::Object& glow = engine_.create("Glow", &gift);
         glow.set_local_position({0.0f, 0.9f, 0.0f});
         look(glow, "arrow", {0.8f, 1.0f, 0.8f}, {1.0f, 0.85f, 0.3f, 1.0f});
-        busway::PickGift& pickup = gift.add<busway::PickGift>();
+        PickGift& pickup = gift.add<PickGift>();
         bind_field(pickup, "cubesound", pickup_sound(gift));
     }
 
     void tunnel(const VolumeData& data) {
-        Object& tunnel = place("Tunnel", data.position, data.heading);
-        tunnel.set_tag(busway::tags::tunnel_cam);
+        bw::Object& tunnel = place("Tunnel", data.position, data.heading);
+        tunnel.set_tag(tags::tunnel_cam);
         trigger_box(tunnel, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
-        Object& shell = engine_.create("Shell", &tunnel);
+        bw::Object& shell = engine_.create("Shell", &tunnel);
         shell.set_local_position({0.0f, 3.5f, 0.0f});
         look(shell, "tunnel", {data.size.x + 2.0f, 7.0f, data.size.y}, {0.55f, 0.52f, 0.48f, 1.0f});
     }
 
-    Object& finish(const VolumeData& data) {
-        Object& finish = place("Finish", data.position, data.heading);
-        finish.set_tag(busway::tags::finish);
+    bw::Object& finish(const VolumeData& data) {
+        bw::Object& finish = place("Finish", data.position, data.heading);
+        finish.set_tag(tags::finish);
         trigger_box(finish, {data.size.x, volume_height, data.size.y}, {0.0f, volume_height / 2, 0.0f});
         look(finish, "finish", {data.size.x, volume_height, data.size.y}, {0.1f, 0.1f, 0.1f, 1.0f});
-        finish.add<busway::WinPoint>();
+        finish.add<WinPoint>();
         finish.set_active(false);
         return finish;
     }
 
     void fire() {
-        Object& timer = engine_.create("BusFire", &root_);
-        Object& flames = engine_.create("Fire", &timer);
+        bw::Object& timer = engine_.create("BusFire", &root_);
+        bw::Object& flames = engine_.create("Fire", &timer);
         look(flames, "fire", {3.0f, 3.0f, 3.0f}, {1.0f, 0.4f, 0.05f, 0.9f});
         flames.set_active(false);
-        timer.add<busway::Bus_Fire>();
+        timer.add<Bus_Fire>();
     }
 
 private:
-    Engine& engine_;
-    Object& root_;
+    bw::Engine& engine_;
+    bw::Object& root_;
     int count_ = 0;
 };
 
 }  // namespace
 
-Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData& level) {
+bw::Object* build_carrier_level(bw::Engine& engine, bw::Object& root, const CarrierLevelData& level) {
     LevelBuilder builder(engine, root);
     build_stop_zone(engine, root, level.stop, "BusStop");
-    Object* opened = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
+    bw::Object* opened = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
     if (level.finish) opened = &builder.finish(*level.finish);
     for (const glm::vec2& at : level.refuel) builder.refuel(at);
     for (const glm::vec2& at : level.mines) builder.mine(at);
@@ -157,4 +157,4 @@ Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData
     return opened;
 }
 
-}  // namespace bw
+}  // namespace busway

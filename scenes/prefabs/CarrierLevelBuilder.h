@@ -3,11 +3,11 @@
 #include "platform/core/Engine.h"
 #include "scenes/data/CarrierData.h"
 
-namespace bw {
+namespace busway {
 
 /// Builds a carrier level's content under its level root: the stop zone, the drop zone or the finish
 /// (inactive: the pick-up opens it), refuel points, mines, parked traffic, coins, gifts, tunnels and
 /// the bus-fire timer. Returns what the pick-up opens, or nullptr when the level has neither.
-Object* build_carrier_level(Engine& engine, Object& root, const CarrierLevelData& level);
+bw::Object* build_carrier_level(bw::Engine& engine, bw::Object& root, const CarrierLevelData& level);
 
-}  // namespace bw
+}  // namespace busway

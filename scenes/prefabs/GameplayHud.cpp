@@ -10,7 +10,7 @@
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/ui/UiLayoutBuilder.h"
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -25,18 +25,18 @@ constexpr const char* fade_path = "Canvas/FadePanel";
 constexpr const char* minimap_path = "Canvas/Minimap";
 constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
 
-void add_win_camera(Engine& engine, Behaviour& gm) {
-    Object& rig = engine.create("WinCamera");
-    Object& camera = engine.create("Camera", &rig);
+void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
+    bw::Object& rig = engine.create("WinCamera");
+    bw::Object& camera = engine.create("Camera", &rig);
     camera.set_local_position({0, 6, -14});
     camera.set_active(false);
     bind_field(gm, "wincam", rig);
 }
 
 /// A looping source; enabled ones play whenever their object is shown.
-SoundSource& looping_sound(Engine& engine, Object& parent, const std::string& name, const std::string& clip,
+bw::SoundSource& looping_sound(bw::Engine& engine, bw::Object& parent, const std::string& name, const std::string& clip,
                            bool enabled) {
-    SoundSource& source = engine.create(name, &parent).add<SoundSource>();
+    bw::SoundSource& source = engine.create(name, &parent).add<bw::SoundSource>();
     source.set_clip(clip);
     source.set_loop(true);
     source.set_enabled(enabled);
@@ -44,9 +44,9 @@ SoundSource& looping_sound(Engine& engine, Object& parent, const std::string& na
 }
 
 /// The controller's sounds, on its own object; returns the gameplay music.
-Object& add_sounds(Engine& engine, Behaviour& gm) {
-    Object& own = gm.object();
-    SoundSource& engine_sound = own.add<SoundSource>();
+bw::Object& add_sounds(bw::Engine& engine, bw::Behaviour& gm) {
+    bw::Object& own = gm.object();
+    bw::SoundSource& engine_sound = own.add<bw::SoundSource>();
     engine_sound.set_clip("engine_rev");
     engine_sound.set_loop(true);
     engine_sound.set_follows_engine(true);
@@ -56,7 +56,7 @@ Object& add_sounds(Engine& engine, Behaviour& gm) {
         bind_field(gm, "horn_sound", looping_sound(engine, own, "Horn" + n, "horn_" + n, false).object());
     }
     bind_field(gm, "reverse_sound", looping_sound(engine, own, "ReverseBeeper", "reverse_beeper", false).object());
-    Object& coins = looping_sound(engine, own, "CoinSound", "coin_count", true).object();
+    bw::Object& coins = looping_sound(engine, own, "CoinSound", "coin_count", true).object();
     coins.set_active(false);
     bind_field(gm, "coin_sound", coins);
     return looping_sound(engine, own, "GameplayMusic", "gameplay_music", false).object();
@@ -66,8 +66,8 @@ Object& add_sounds(Engine& engine, Behaviour& gm) {
 
 UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
-    vocabulary.scripts = {&ScriptType::of<busway::GameManager_ZR>(), &ScriptType::of<OnScreenControls>()};
-    vocabulary.colours = {{"gauge_green", busway::gauge_green}};
+    vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>()};
+    vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
                                                  UiKind::slider};
@@ -81,14 +81,14 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     return layout;
 }
 
-GameplayHudParts build_gameplay_hud(Engine& engine, const UiLayout& layout, Behaviour& controller,
+GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, bw::Behaviour& controller,
                                     const std::string& briefing) {
     UiScripts scripts;
-    scripts.add(controller).add_on(controls_path, [](Object& panel) -> Behaviour& {
-        return panel.add<OnScreenControls>();
+    scripts.add(controller).add_on(controls_path, [](bw::Object& panel) -> bw::Behaviour& {
+        return panel.add<bw::OnScreenControls>();
     });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
-    hud.at(briefing_path).get<Label>()->set_text(briefing);
+    hud.at(briefing_path).get<bw::Label>()->set_text(briefing);
     add_win_camera(engine, controller);
 
     GameplayHudParts parts;
@@ -102,14 +102,14 @@ GameplayHudParts build_gameplay_hud(Engine& engine, const UiLayout& layout, Beha
     return parts;
 }
 
-void add_reset_button(Engine& engine, const GameplayHudParts& hud, Behaviour& recovery) {
+void add_reset_button(bw::Engine& engine, const GameplayHudParts& hud, bw::Behaviour& recovery) {
     // Above the bus in the chase view, where a driver looking at a stuck bus sees it.
     const Place above_bus{{0.5f, 0.5f}, {0, 110}, {240, 80}, {0.5f, 0.5f}};
-    Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", above_bus, "RESET", warning);
-    reset.add_on_click(ButtonHandler{Ref<Behaviour>(recovery), "OnResetButton", std::nullopt});
-    reset.set_role(ButtonRole::reset);
+    bw::Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", above_bus, "RESET", warning);
+    reset.add_on_click(bw::ButtonHandler{bw::Ref<bw::Behaviour>(recovery), "OnResetButton", std::nullopt});
+    reset.set_role(bw::ButtonRole::reset);
     reset.object().set_active(false);
     bind_field(recovery, "button", reset.object());
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -12,7 +12,7 @@
 #include "scenes/prefabs/PassengerBuilder.h"
 #include "scenes/prefabs/UiKit.h"
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -25,31 +25,31 @@ constexpr glm::vec3 volume_size{1.0f, 2.6f, 1.6f};
 constexpr float drop_point_out = 0.9f;
 constexpr float suspect_car_ahead = 14.0f;
 
-Path& path(Engine& engine, Object& bus, const std::string& name, std::vector<glm::vec3> waypoints) {
-    Path& path = engine.create(name, &bus).add<Path>();
+bw::Path& path(bw::Engine& engine, bw::Object& bus, const std::string& name, std::vector<glm::vec3> waypoints) {
+    bw::Path& path = engine.create(name, &bus).add<bw::Path>();
     path.waypoints = std::move(waypoints);
     return path;
 }
 
 struct BusParts {
-    Object* drop_point = nullptr;
-    Object* door_sound = nullptr;
-    Object* suspect_car = nullptr;
-    Path* pick = nullptr;
-    Path* drop = nullptr;
+    bw::Object* drop_point = nullptr;
+    bw::Object* door_sound = nullptr;
+    bw::Object* suspect_car = nullptr;
+    bw::Path* pick = nullptr;
+    bw::Path* drop = nullptr;
 };
 
-BusParts build_parts(Engine& engine, Object& bus, const BusData& data) {
+BusParts build_parts(bw::Engine& engine, bw::Object& bus, const BusData& data) {
     const float side = data.width / 2;
     const float door = door_z(data);
     BusParts parts;
 
-    Object& volume = engine.create("BoardingVolume", &bus);
+    bw::Object& volume = engine.create("BoardingVolume", &bus);
     volume.set_local_position({side - volume_inset, walk_y, door});
-    Collider& trigger = volume.add<Collider>();
+    bw::Collider& trigger = volume.add<bw::Collider>();
     trigger.set_box(volume_size);
     trigger.set_trigger(true);
-    volume.add<busway::Bus_Cube>();
+    volume.add<Bus_Cube>();
 
     parts.pick = &path(engine, bus, "PickPath", {{side + 1.2f, walk_y, door}, {side - volume_inset, walk_y, door}});
     parts.drop_point = &engine.create("DropPoint", &bus);
@@ -57,13 +57,13 @@ BusParts build_parts(Engine& engine, Object& bus, const BusData& data) {
     parts.drop = &path(engine, bus, "DropPath", {{side + 3.5f, walk_y, door - 0.5f}, {side + 4.0f, walk_y, door - 6.0f}});
 
     parts.door_sound = &engine.create("DoorSound", &bus);
-    SoundSource& sound = parts.door_sound->add<SoundSource>();
+    bw::SoundSource& sound = parts.door_sound->add<bw::SoundSource>();
     sound.set_clip("bus_door");
     parts.door_sound->set_active(false);
 
     parts.suspect_car = &engine.create("SuspectCar", &bus);
     parts.suspect_car->set_local_position({0.0f, 0.75f - bus_ride_height, data.length / 2 + suspect_car_ahead});
-    Visual& car = parts.suspect_car->add<Visual>();
+    bw::Visual& car = parts.suspect_car->add<bw::Visual>();
     car.model = "traffic_car";
     car.size = {2.0f, 1.5f, 4.5f};
     car.colour = {0.1f, 0.1f, 0.12f, 1.0f};
@@ -73,11 +73,11 @@ BusParts build_parts(Engine& engine, Object& bus, const BusData& data) {
 
 }  // namespace
 
-void fit_player(Engine& engine, VehicleController& vehicle, const BusData& data, const PlayerLinks& links) {
-    Object& bus = vehicle.object();
+void fit_player(bw::Engine& engine, bw::VehicleController& vehicle, const BusData& data, const PlayerLinks& links) {
+    bw::Object& bus = vehicle.object();
     const BusParts parts = build_parts(engine, bus, data);
-    busway::Player& player = bus.add<busway::Player>();
-    const auto bind = [&player](std::string_view field, Object* object) {
+    Player& player = bus.add<Player>();
+    const auto bind = [&player](std::string_view field, bw::Object* object) {
         if (object != nullptr) bind_field(player, field, *object);
     };
     bind("bus_door_sound", parts.door_sound);
@@ -93,8 +93,8 @@ void fit_player(Engine& engine, VehicleController& vehicle, const BusData& data,
     bind("fadepanel", links.hud->fadepanel);
     bind("gameplay", links.hud->gameplay_sound);
     for (const auto& [level, zone] : links.drop_zones) {
-        bind("lvl" + std::to_string(level) + (zone->compare_tag(busway::tags::finish) ? "finish" : "drop"), zone);
+        bind("lvl" + std::to_string(level) + (zone->compare_tag(tags::finish) ? "finish" : "drop"), zone);
     }
 }
 
-}  // namespace bw
+}  // namespace busway

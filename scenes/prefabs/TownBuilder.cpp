@@ -9,15 +9,15 @@
 #include <cmath>
 #include <cstdio>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
 constexpr float ground_thickness = 1.0f;
 constexpr glm::vec4 road_colour{0.22f, 0.22f, 0.24f, 1.0f};
 
-Visual& visual(Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
-    Visual& v = object.add<Visual>();
+bw::Visual& visual(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
+    bw::Visual& v = object.add<bw::Visual>();
     v.model = model;
     v.size = size;
     v.colour = colour;
@@ -30,9 +30,9 @@ glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(d
 /// centre, and the wheels stand on such rays.
 constexpr float ground_tile = 100.0f;
 
-void ground(Engine& engine, Object& world, const SceneData& data) {
+void ground(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     // The slab's top is the road surface, y = 0.
-    Object& ground = engine.create("Ground", &world);
+    bw::Object& ground = engine.create("Ground", &world);
     ground.set_local_position({0, -ground_thickness / 2, 0});
     const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
     visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
@@ -41,11 +41,11 @@ void ground(Engine& engine, Object& world, const SceneData& data) {
     const glm::vec2 tile{data.ground_size.x / columns, data.ground_size.y / rows};
     for (int column = 0; column < columns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            Object& piece = engine.create("Tile", &ground);
+            bw::Object& piece = engine.create("Tile", &ground);
             piece.set_tag("Ground");
             piece.set_local_position({-data.ground_size.x / 2 + tile.x * (column + 0.5f), 0.0f,
                                       -data.ground_size.y / 2 + tile.y * (row + 0.5f)});
-            piece.add<Collider>().set_box({tile.x, ground_thickness, tile.y});
+            piece.add<bw::Collider>().set_box({tile.x, ground_thickness, tile.y});
         }
     }
 }
@@ -65,18 +65,18 @@ constexpr glm::vec4 fence_colour{0.86f, 0.82f, 0.72f, 1.0f};
 
 /// One side of the bounds, its object on the middle of the ground's edge, +X along the edge and +Z
 /// out of the world.
-void bounds_side(Engine& engine, Object& bounds, const std::string& name, glm::vec3 middle, float heading,
+void bounds_side(bw::Engine& engine, bw::Object& bounds, const std::string& name, glm::vec3 middle, float heading,
                  float length, glm::vec4 hills_colour) {
-    Object& side = engine.create(name, &bounds);
+    bw::Object& side = engine.create(name, &bounds);
     side.set_local_position(middle);
     side.set_local_rotation(heading_rotation(heading));
     // Past both ends by the thickness, so that the sides close the corners.
-    side.add<Collider>().set_box({length + 2 * bounds_thickness, bounds_height, bounds_thickness},
+    side.add<bw::Collider>().set_box({length + 2 * bounds_thickness, bounds_height, bounds_thickness},
                                  {0.0f, bounds_height / 2, bounds_thickness / 2});
     const int fences = std::max(1, static_cast<int>(std::round(length / fence_piece)));
     for (int i = 0; i < fences; ++i) {
         const float piece = length / static_cast<float>(fences);
-        Object& fence = engine.create("Fence", &side);
+        bw::Object& fence = engine.create("Fence", &side);
         // Just inside the wall's face, so that a bus stops at the posts rather than in them.
         fence.set_local_position({-length / 2 + piece * (static_cast<float>(i) + 0.5f), fence_height / 2, 0.1f});
         visual(fence, "fence", {piece, fence_height, 0.15f}, fence_colour);
@@ -86,15 +86,15 @@ void bounds_side(Engine& engine, Object& bounds, const std::string& name, glm::v
     const int stretches = static_cast<int>(std::ceil(reach / hills_piece));
     for (int i = 0; i < stretches; ++i) {
         const float piece = reach / static_cast<float>(stretches);
-        Object& hills = engine.create("Hills", &side);
+        bw::Object& hills = engine.create("Hills", &side);
         const glm::vec3 size{piece, 2 * bounds_height, hills_depth};
         hills.set_local_position({-reach / 2 + piece * (static_cast<float>(i) + 0.5f), size.y / 2, size.z / 2});
         visual(hills, "hills", size, hills_colour);
     }
 }
 
-void bounds(Engine& engine, Object& world, const SceneData& data) {
-    Object& bounds = engine.create("Bounds", &world);
+void bounds(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+    bw::Object& bounds = engine.create("Bounds", &world);
     const glm::vec2 half = data.ground_size / 2.0f;
     const glm::vec4 hills_colour(data.ground_colour * 0.85f, 1.0f);
     bounds_side(engine, bounds, "North", {0, 0, half.y}, 0.0f, data.ground_size.x, hills_colour);
@@ -103,11 +103,11 @@ void bounds(Engine& engine, Object& world, const SceneData& data) {
     bounds_side(engine, bounds, "West", {-half.x, 0, 0}, -90.0f, data.ground_size.y, hills_colour);
 }
 
-void roads(Engine& engine, Object& world, const SceneData& data) {
-    Object& roads = engine.create("Roads", &world);
+void roads(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+    bw::Object& roads = engine.create("Roads", &world);
     int index = 0;
     for (const RoadData& road : data.roads) {
-        Object& object = engine.create("Road" + std::to_string(++index), &roads);
+        bw::Object& object = engine.create("Road" + std::to_string(++index), &roads);
         const glm::vec2 along = road.to - road.from;
         const glm::vec2 middle = (road.from + road.to) * 0.5f;
         object.set_local_position({middle.x, 0.0f, middle.y});
@@ -116,35 +116,35 @@ void roads(Engine& engine, Object& world, const SceneData& data) {
     }
 }
 
-void buildings(Engine& engine, Object& world, const SceneData& data) {
-    Object& group = engine.create("Buildings", &world);
+void buildings(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+    bw::Object& group = engine.create("Buildings", &world);
     int index = 0;
     for (const BuildingData& building : data.buildings) {
-        Object& object = engine.create("Building" + std::to_string(++index), &group);
+        bw::Object& object = engine.create("Building" + std::to_string(++index), &group);
         object.set_local_position({building.position.x, building.size.y / 2, building.position.y});
-        object.add<Collider>().set_box(building.size);
+        object.add<bw::Collider>().set_box(building.size);
         visual(object, "building", building.size, glm::vec4(building.colour, 1.0f));
     }
 }
 
-void trees(Engine& engine, Object& world, const SceneData& data) {
-    Object& group = engine.create("Trees", &world);
+void trees(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+    bw::Object& group = engine.create("Trees", &world);
     int index = 0;
     for (const glm::vec2& tree : data.trees) {
-        Object& object = engine.create("Tree" + std::to_string(++index), &group);
+        bw::Object& object = engine.create("Tree" + std::to_string(++index), &group);
         object.set_local_position({tree.x, 3.0f, tree.y});
-        object.add<Collider>().set_capsule(0.4f, 6.0f);
+        object.add<bw::Collider>().set_capsule(0.4f, 6.0f);
         visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
     }
 }
 
-void prop(Engine& engine, Object& root, const PropData& data, int index) {
-    Object& object = engine.create(data.kind + std::to_string(index), &root);
+void prop(bw::Engine& engine, bw::Object& root, const PropData& data, int index) {
+    bw::Object& object = engine.create(data.kind + std::to_string(index), &root);
     const bool cone = data.kind == "cone";
     const glm::vec3 size = cone ? glm::vec3(0.5f, 0.8f, 0.5f) : glm::vec3(3.0f, 1.0f, 0.4f);
     object.set_local_position({data.position.x, size.y / 2, data.position.y});
     object.set_local_rotation(heading_rotation(data.heading));
-    object.add<Collider>().set_box(size);
+    object.add<bw::Collider>().set_box(size);
     visual(object, data.kind, size, cone ? glm::vec4(1.0f, 0.45f, 0.05f, 1.0f) : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
 }
 
@@ -156,8 +156,8 @@ std::string numbered(const char* stem, int number) {
 
 }  // namespace
 
-TownParts build_town(Engine& engine, const SceneData& data) {
-    Object& world = engine.create("World");
+TownParts build_town(bw::Engine& engine, const SceneData& data) {
+    bw::Object& world = engine.create("World");
     ground(engine, world, data);
     bounds(engine, world, data);
     roads(engine, world, data);
@@ -165,17 +165,17 @@ TownParts build_town(Engine& engine, const SceneData& data) {
     trees(engine, world, data);
 
     TownParts parts;
-    Object& levels = engine.create("Levels");
-    Object& markers = engine.create("StartMarkers");
+    bw::Object& levels = engine.create("Levels");
+    bw::Object& markers = engine.create("StartMarkers");
     for (int level = 1; level <= static_cast<int>(data.levels.size()); ++level) {
         const LevelData& entry = data.levels[static_cast<std::size_t>(level - 1)];
-        Object& root = engine.create(numbered("Level", level), &levels);
+        bw::Object& root = engine.create(numbered("Level", level), &levels);
         root.set_active(false);
         int index = 0;
         for (const PropData& p : entry.props) prop(engine, root, p, ++index);
         parts.levels.push_back(&root);
 
-        Object& marker = engine.create(numbered("Start", level), &markers);
+        bw::Object& marker = engine.create(numbered("Start", level), &markers);
         marker.set_local_position({entry.start.x, 0.0f, entry.start.y});
         marker.set_local_rotation(heading_rotation(entry.heading));
         parts.markers.push_back(&marker);
@@ -183,12 +183,12 @@ TownParts build_town(Engine& engine, const SceneData& data) {
     return parts;
 }
 
-std::vector<RecoveryLane> road_lanes(const SceneData& data) {
-    std::vector<RecoveryLane> lanes;
+std::vector<bw::RecoveryLane> road_lanes(const SceneData& data) {
+    std::vector<bw::RecoveryLane> lanes;
     const auto lane = [](glm::vec2 from, glm::vec2 to, float width) {
         const glm::vec2 way = glm::normalize(to - from);
         const glm::vec2 right = glm::vec2(way.y, -way.x) * (width / 4);
-        return RecoveryLane{{from.x + right.x, 0.0f, from.y + right.y}, {to.x + right.x, 0.0f, to.y + right.y}};
+        return bw::RecoveryLane{{from.x + right.x, 0.0f, from.y + right.y}, {to.x + right.x, 0.0f, to.y + right.y}};
     };
     for (const RoadData& road : data.roads) {
         lanes.push_back(lane(road.from, road.to, road.width));
@@ -197,4 +197,4 @@ std::vector<RecoveryLane> road_lanes(const SceneData& data) {
     return lanes;
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -6,21 +6,21 @@
 
 #include <vector>
 
-namespace bw {
+namespace busway {
 
 /// The parts of a gameplay scene that come from its data file.
 struct TownParts {
-    std::vector<Object*> levels;   ///< level roots, inactive
-    std::vector<Object*> markers;  ///< start markers
+    std::vector<bw::Object*> levels;   ///< level roots, inactive
+    std::vector<bw::Object*> markers;  ///< start markers
 };
 
 /// Builds the ground and the bounds around it, the roads, buildings and trees of a scene, and its
 /// level roots and start markers. The bounds are a wall along the ground's edge, drawn as a fence
 /// with hills behind it, that no bus passes.
-TownParts build_town(Engine& engine, const SceneData& data);
+TownParts build_town(bw::Engine& engine, const SceneData& data);
 
 /// The lanes of the scene's roads, one each way along the middle of its half of the road, on the
 /// right of the way it runs (where the start markers stand).
-std::vector<RecoveryLane> road_lanes(const SceneData& data);
+std::vector<bw::RecoveryLane> road_lanes(const SceneData& data);
 
-}  // namespace bw
+}  // namespace busway

@@ -8,21 +8,21 @@
 
 #include <stdexcept>
 
-namespace bw {
+namespace busway {
 
 Place fill_parent() { return Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}}; }
 
-Object& UiKit::canvas(const std::string& name) {
-    Object& root = engine_.create(name);
-    RectTransform& rect = root.add<RectTransform>();
+bw::Object& UiKit::canvas(const std::string& name) {
+    bw::Object& root = engine_.create(name);
+    bw::RectTransform& rect = root.add<bw::RectTransform>();
     rect.set_anchors({0, 0}, {1, 1});
     rect.set_size({0, 0});
     return root;
 }
 
-Object& UiKit::widget(Object& parent, const std::string& name, const Place& place) {
-    Object& object = engine_.create(name, &parent);
-    RectTransform& rect = object.add<RectTransform>();
+bw::Object& UiKit::widget(bw::Object& parent, const std::string& name, const Place& place) {
+    bw::Object& object = engine_.create(name, &parent);
+    bw::RectTransform& rect = object.add<bw::RectTransform>();
     if (place.size == glm::vec2(0.0f)) {
         rect.set_anchors({0, 0}, {1, 1});
     } else {
@@ -34,45 +34,45 @@ Object& UiKit::widget(Object& parent, const std::string& name, const Place& plac
     return object;
 }
 
-Object& UiKit::panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour) {
-    Object& object = widget(parent, name, place);
-    object.add<Image>().set_colour(colour);
+bw::Object& UiKit::panel(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour) {
+    bw::Object& object = widget(parent, name, place);
+    object.add<bw::Image>().set_colour(colour);
     return object;
 }
 
-Label& UiKit::label(Object& parent, const std::string& name, const Place& place, const std::string& text,
+bw::Label& UiKit::label(bw::Object& parent, const std::string& name, const Place& place, const std::string& text,
                     glm::vec4 colour) {
-    Label& label = widget(parent, name, place).add<Label>();
+    bw::Label& label = widget(parent, name, place).add<bw::Label>();
     label.set_text(text);
     label.set_colour(colour);
     return label;
 }
 
-Image& UiKit::image(Object& parent, const std::string& name, const Place& place, glm::vec4 colour) {
-    Image& image = widget(parent, name, place).add<Image>();
+bw::Image& UiKit::image(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour) {
+    bw::Image& image = widget(parent, name, place).add<bw::Image>();
     image.set_colour(colour);
     return image;
 }
 
-Slider& UiKit::slider(Object& parent, const std::string& name, const Place& place, float value) {
-    Slider& slider = widget(parent, name, place).add<Slider>();
+bw::Slider& UiKit::slider(bw::Object& parent, const std::string& name, const Place& place, float value) {
+    bw::Slider& slider = widget(parent, name, place).add<bw::Slider>();
     slider.set_range(0.0f, 1.0f);
     slider.set_value(value);
     return slider;
 }
 
-Button& UiKit::button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+bw::Button& UiKit::button(bw::Object& parent, const std::string& name, const Place& place, const std::string& caption,
                       glm::vec4 colour) {
-    Object& object = widget(parent, name, place);
-    object.add<Image>().set_colour(colour);
-    Button& button = object.add<Button>();
+    bw::Object& object = widget(parent, name, place);
+    object.add<bw::Image>().set_colour(colour);
+    bw::Button& button = object.add<bw::Button>();
     label(object, "Caption", fill_parent(), caption);
     return button;
 }
 
-void bind_field(Behaviour& script, std::string_view field, Object& object) {
-    const ScriptType& type = script.script_type();
-    const ScriptType::Field* entry = type.find_field(field);
+void bind_field(bw::Behaviour& script, std::string_view field, bw::Object& object) {
+    const bw::ScriptType& type = script.script_type();
+    const bw::ScriptType::Field* entry = type.find_field(field);
     if (entry == nullptr) throw std::logic_error(type.name + " declares no field " + std::string(field));
     if (!entry->bind(script, object)) {
         throw std::logic_error(object.path() + " lacks the component that " + type.name + "." + std::string(field) +
@@ -80,4 +80,4 @@ void bind_field(Behaviour& script, std::string_view field, Object& object) {
     }
 }
 
-}  // namespace bw
+}  // namespace busway

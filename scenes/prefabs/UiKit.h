@@ -9,11 +9,13 @@
 #include <string>
 
 namespace bw {
-
 class Button;
 class Image;
 class Label;
 class Slider;
+}  // namespace bw
+
+namespace busway {
 
 /// Where a widget sits on its parent: anchors in 0..1 of the parent, a pixel offset and size
 /// (laid out for 1280×720 and kept by the anchors at other sizes).
@@ -33,31 +35,31 @@ public:
     /// The face of a button that is given no other.
     static constexpr glm::vec4 button_colour{0.12f, 0.45f, 0.85f, 0.95f};
 
-    explicit UiKit(Engine& engine) : engine_(engine) {}
+    explicit UiKit(bw::Engine& engine) : engine_(engine) {}
 
     /// A root that spans the whole screen.
-    Object& canvas(const std::string& name);
+    bw::Object& canvas(const std::string& name);
     /// A coloured rectangle, often holding other widgets.
-    Object& panel(Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
+    bw::Object& panel(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
     /// Text in white unless told otherwise.
-    Label& label(Object& parent, const std::string& name, const Place& place, const std::string& text,
+    bw::Label& label(bw::Object& parent, const std::string& name, const Place& place, const std::string& text,
                  glm::vec4 colour = {1, 1, 1, 1});
     /// A coloured picture that can show a partial fill.
-    Image& image(Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
+    bw::Image& image(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
     /// A slider over 0..1 at `value`.
-    Slider& slider(Object& parent, const std::string& name, const Place& place, float value);
+    bw::Slider& slider(bw::Object& parent, const std::string& name, const Place& place, float value);
     /// A button with a caption over its face and no handlers yet.
-    Button& button(Object& parent, const std::string& name, const Place& place, const std::string& caption,
+    bw::Button& button(bw::Object& parent, const std::string& name, const Place& place, const std::string& caption,
                    glm::vec4 colour = button_colour);
 
 private:
-    Object& widget(Object& parent, const std::string& name, const Place& place);
-    Engine& engine_;
+    bw::Object& widget(bw::Object& parent, const std::string& name, const Place& place);
+    bw::Engine& engine_;
 };
 
 /// Binds `object` to the script field `field` by the name the script declares; a field the script
 /// does not declare, or an object without the component the field wants, is a fault in the scene's
 /// code and throws std::logic_error naming both.
-void bind_field(Behaviour& script, std::string_view field, Object& object);
+void bind_field(bw::Behaviour& script, std::string_view field, bw::Object& object);
 
-}  // namespace bw
+}  // namespace busway

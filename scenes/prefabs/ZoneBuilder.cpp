@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -30,23 +30,23 @@ constexpr std::array<glm::vec4, 5> clothes{{
     {0.55f, 0.30f, 0.65f, 1.0f},
 }};
 
-Object& zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name, std::string_view tag,
+bw::Object& zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, const std::string& name, std::string_view tag,
              const std::string& model, glm::vec4 colour) {
-    Object& object = engine.create(name, &parent);
+    bw::Object& object = engine.create(name, &parent);
     object.set_tag(tag);
     object.set_local_position({data.position.x, 0.0f, data.position.y});
     object.set_local_rotation(glm::angleAxis(glm::radians(data.heading), glm::vec3(0, 1, 0)));
-    Collider& trigger = object.add<Collider>();
+    bw::Collider& trigger = object.add<bw::Collider>();
     trigger.set_box({data.size.x, trigger_height, data.size.y}, {0.0f, trigger_height / 2, 0.0f});
     trigger.set_trigger(true);
-    Visual& visual = object.add<Visual>();
+    bw::Visual& visual = object.add<bw::Visual>();
     visual.model = model;
     visual.size = {data.size.x, 0.04f, data.size.y};
     visual.colour = colour;
     return object;
 }
 
-void passengers(Engine& engine, Object& zone, const ZoneData& data, bool active) {
+void passengers(bw::Engine& engine, bw::Object& zone, const ZoneData& data, bool active) {
     const float first = -data.size.y / 2 - door_behind_front;
     for (int i = 0; i < data.passengers; ++i) {
         const glm::vec3 spot{kerb_offset + 0.4f * static_cast<float>(i % 2), 0.0f, first + queue_spacing * static_cast<float>(i)};
@@ -55,10 +55,10 @@ void passengers(Engine& engine, Object& zone, const ZoneData& data, bool active)
     }
 }
 
-void arrow(Engine& engine, Object& zone) {
-    Object& marker = engine.create("Arrow_Anim", &zone);
+void arrow(bw::Engine& engine, bw::Object& zone) {
+    bw::Object& marker = engine.create("Arrow_Anim", &zone);
     marker.set_local_position({0.0f, arrow_height, 0.0f});
-    Visual& visual = marker.add<Visual>();
+    bw::Visual& visual = marker.add<bw::Visual>();
     visual.model = "arrow";
     visual.size = {1.5f, 2.0f, 1.5f};
     visual.colour = {1.0f, 0.85f, 0.1f, 1.0f};
@@ -66,19 +66,19 @@ void arrow(Engine& engine, Object& zone) {
 
 }  // namespace
 
-Object& build_stop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
-    Object& stop = zone(engine, parent, data, name, busway::tags::bus_stop, "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
+bw::Object& build_stop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, const std::string& name) {
+    bw::Object& stop = zone(engine, parent, data, name, tags::bus_stop, "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
     passengers(engine, stop, data, true);
     arrow(engine, stop);
     return stop;
 }
 
-Object& build_drop_zone(Engine& engine, Object& parent, const ZoneData& data, const std::string& name) {
-    Object& drop = zone(engine, parent, data, name, busway::tags::drop, "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
+bw::Object& build_drop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, const std::string& name) {
+    bw::Object& drop = zone(engine, parent, data, name, tags::drop, "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
     passengers(engine, drop, data, false);
     arrow(engine, drop);
     drop.set_active(false);
     return drop;
 }
 
-}  // namespace bw
+}  // namespace busway

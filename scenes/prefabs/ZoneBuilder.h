@@ -3,15 +3,15 @@
 #include "platform/core/Engine.h"
 #include "scenes/data/CarrierData.h"
 
-namespace bw {
+namespace busway {
 
 /// Builds a stop zone (tag "Bus_Stop", model "stop_zone") under `parent`: a box trigger over the bay,
 /// its waiting passengers as its first children, standing on the kerb where the bus's door comes to
 /// rest, then the child "Arrow_Anim".
-Object& build_stop_zone(Engine& engine, Object& parent, const ZoneData& zone, const std::string& name);
+bw::Object& build_stop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& zone, const std::string& name);
 
 /// Builds a drop zone (tag "Drop", model "drop_zone"), inactive, laid out like a stop zone, with its
 /// alighting passengers inactive: the bus's drop point places them when they get off.
-Object& build_drop_zone(Engine& engine, Object& parent, const ZoneData& zone, const std::string& name);
+bw::Object& build_drop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& zone, const std::string& name);
 
-}  // namespace bw
+}  // namespace busway

@@ -10,7 +10,7 @@
 #include <charconv>
 #include <functional>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
@@ -47,15 +47,15 @@ struct Names {
     const UiVocabulary& vocabulary;
     std::map<std::string, glm::vec4, std::less<>> colours;
 
-    const ScriptType* script(std::string_view name) const {
-        for (const ScriptType* type : vocabulary.scripts) {
+    const bw::ScriptType* script(std::string_view name) const {
+        for (const bw::ScriptType* type : vocabulary.scripts) {
             if (type->name == name) return type;
         }
         return nullptr;
     }
     std::string script_names() const {
         std::vector<std::string> names;
-        for (const ScriptType* type : vocabulary.scripts) names.push_back(type->name);
+        for (const bw::ScriptType* type : vocabulary.scripts) names.push_back(type->name);
         return names.empty() ? "none" : joined(names, ", ");
     }
     std::string colour_names() const {
@@ -134,23 +134,23 @@ Call call(const Value& value, bool with_arg) {
     return parsed;
 }
 
-const ScriptType& script(const Value& value, const Names& names, const std::string& name) {
-    const ScriptType* type = names.script(name);
+const bw::ScriptType& script(const Value& value, const Names& names, const std::string& name) {
+    const bw::ScriptType* type = names.script(name);
     if (type == nullptr) value.reader().fail("a script this layout may name (" + names.script_names() + ")");
     return *type;
 }
 
 UiBinding binding(const Value& value, const Names& names) {
     const Call parsed = call(value, false);
-    const ScriptType& type = script(value, names, parsed.script);
+    const bw::ScriptType& type = script(value, names, parsed.script);
     if (type.find_field(parsed.member) == nullptr) value.reader().fail("a field that " + type.name + " declares");
     return {parsed.script, parsed.member};
 }
 
 UiHandler handler(const Value& value, const Names& names) {
     const Call parsed = call(value, true);
-    const ScriptType& type = script(value, names, parsed.script);
-    const ScriptType::Method* method = type.find_method(parsed.member);
+    const bw::ScriptType& type = script(value, names, parsed.script);
+    const bw::ScriptType::Method* method = type.find_method(parsed.member);
     if (method == nullptr) value.reader().fail("a method that " + type.name + " declares");
     const std::string full = type.name + "." + method->name;
     if (method->takes_int && !parsed.arg) value.reader().fail(full + "(number): it takes a number");
@@ -158,21 +158,21 @@ UiHandler handler(const Value& value, const Names& names) {
     return {parsed.script, parsed.member, parsed.arg};
 }
 
-FillMethod fill_method(const Value& value) {
+bw::FillMethod fill_method(const Value& value) {
     const std::string text = value.reader().text();
-    if (text == "none") return FillMethod::none;
-    if (text == "horizontal") return FillMethod::horizontal;
-    if (text == "radial") return FillMethod::radial;
+    if (text == "none") return bw::FillMethod::none;
+    if (text == "horizontal") return bw::FillMethod::horizontal;
+    if (text == "radial") return bw::FillMethod::radial;
     value.reader().fail("\"none\", \"horizontal\" or \"radial\"");
 }
 
-ButtonRole button_role(const Value& value) {
+bw::ButtonRole button_role(const Value& value) {
     const std::string text = value.reader().text();
-    constexpr std::pair<std::string_view, ButtonRole> roles[] = {{"back", ButtonRole::back},
-                                                                 {"horn", ButtonRole::horn},
-                                                                 {"door", ButtonRole::door},
-                                                                 {"pause", ButtonRole::pause},
-                                                                 {"reset", ButtonRole::reset}};
+    constexpr std::pair<std::string_view, bw::ButtonRole> roles[] = {{"back", bw::ButtonRole::back},
+                                                                 {"horn", bw::ButtonRole::horn},
+                                                                 {"door", bw::ButtonRole::door},
+                                                                 {"pause", bw::ButtonRole::pause},
+                                                                 {"reset", bw::ButtonRole::reset}};
     for (const auto& [name, role] : roles) {
         if (text == name) return role;
     }
@@ -419,4 +419,4 @@ const UiWidget& UiLayout::require(std::string_view path, std::initializer_list<U
     return *widget;
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -15,8 +15,10 @@
 #include <vector>
 
 namespace bw {
-
 class ScriptType;
+}  // namespace bw
+
+namespace busway {
 
 /// The widgets a layout file can hold.
 enum class UiKind { canvas, panel, label, image, button, slider };
@@ -46,20 +48,20 @@ struct UiWidget {
     glm::vec4 colour{1.0f};              ///< an image's tint, a label's text, a button's face
     std::string text;                    ///< a label's text, a button's caption
     float value = 0.0f;                  ///< a slider's, 0..1
-    FillMethod fill = FillMethod::none;  ///< how an image shows a partial fill
+    bw::FillMethod fill = bw::FillMethod::none;  ///< how an image shows a partial fill
     bool active = true;                  ///< false: hidden until a script shows it
     std::optional<UiBinding> bind;       ///< the field its object is bound to
     std::optional<UiHandler> on_click;   ///< a button's handlers, one per event
     std::optional<UiHandler> on_pointer_down;
     std::optional<UiHandler> on_pointer_up;
-    ButtonRole role = ButtonRole::none;  ///< what a button stands for, for the keys that find it
+    bw::ButtonRole role = bw::ButtonRole::none;  ///< what a button stands for, for the keys that find it
     std::vector<UiWidget> children;      ///< built after it, in this order
 };
 
 /// What a layout may name beyond its own colours: the script classes it binds to and calls, and
 /// the colours the game's code gives (gauge colours its scripts switch between, for one).
 struct UiVocabulary {
-    std::vector<const ScriptType*> scripts;                 ///< the classes, by their script names
+    std::vector<const bw::ScriptType*> scripts;                 ///< the classes, by their script names
     std::map<std::string, glm::vec4, std::less<>> colours;  ///< by name, red, green, blue, alpha in 0..1
 };
 
@@ -86,4 +88,4 @@ private:
     std::vector<UiWidget> widgets_;
 };
 
-}  // namespace bw
+}  // namespace busway

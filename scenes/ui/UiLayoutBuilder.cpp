@@ -10,20 +10,20 @@
 
 #include <stdexcept>
 
-namespace bw {
+namespace busway {
 
 namespace {
 
 class Builder {
 public:
-    Builder(Engine& engine, const UiLayout& layout, UiScripts& scripts)
+    Builder(bw::Engine& engine, const UiLayout& layout, UiScripts& scripts)
         : kit_(engine), layout_(layout), scripts_(scripts) {}
 
-    Object& build(const UiWidget& widget, Object* parent, const std::string& path) {
-        Object& object = make(widget, parent);
+    bw::Object& build(const UiWidget& widget, bw::Object* parent, const std::string& path) {
+        bw::Object& object = make(widget, parent);
         object.set_active(widget.active);
         scripts_.made(path, object);
-        if (Button* button = object.get<Button>()) {
+        if (bw::Button* button = object.get<bw::Button>()) {
             if (widget.on_click) button->add_on_click(handler(*widget.on_click));
             if (widget.on_pointer_down) button->add_on_pointer_down(handler(*widget.on_pointer_down));
             if (widget.on_pointer_up) button->add_on_pointer_up(handler(*widget.on_pointer_up));
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    Object& make(const UiWidget& widget, Object* parent) {
+    bw::Object& make(const UiWidget& widget, bw::Object* parent) {
         switch (widget.kind) {
             case UiKind::canvas:
                 return kit_.canvas(widget.name);
@@ -44,7 +44,7 @@ private:
             case UiKind::label:
                 return kit_.label(*parent, widget.name, widget.place, widget.text, widget.colour).object();
             case UiKind::image: {
-                Image& image = kit_.image(*parent, widget.name, widget.place, widget.colour);
+                bw::Image& image = kit_.image(*parent, widget.name, widget.place, widget.colour);
                 image.set_fill_method(widget.fill);
                 return image.object();
             }
@@ -56,21 +56,21 @@ private:
         throw std::logic_error("a widget of no kind");
     }
 
-    Behaviour& script(const std::string& name) const {
-        Behaviour* found = scripts_.find(name);
+    bw::Behaviour& script(const std::string& name) const {
+        bw::Behaviour* found = scripts_.find(name);
         if (found == nullptr) {
             throw std::logic_error(layout_.file().string() + " names " + name + ", which its builder was not given");
         }
         return *found;
     }
 
-    ButtonHandler handler(const UiHandler& handler) const {
-        return ButtonHandler{Ref<Behaviour>(script(handler.script)), handler.method, handler.arg};
+    bw::ButtonHandler handler(const UiHandler& handler) const {
+        return bw::ButtonHandler{bw::Ref<bw::Behaviour>(script(handler.script)), handler.method, handler.arg};
     }
 
-    void bind(const UiWidget& widget, Object& object) const {
-        Behaviour& target = script(widget.bind->script);
-        const ScriptType::Field* field = target.script_type().find_field(widget.bind->field);
+    void bind(const UiWidget& widget, bw::Object& object) const {
+        bw::Behaviour& target = script(widget.bind->script);
+        const bw::ScriptType::Field* field = target.script_type().find_field(widget.bind->field);
         if (field == nullptr || !field->bind(target, object)) {
             throw DataError(layout_.file().string() + ": " + widget.entry + ".bind: expected a widget with what " +
                             widget.bind->script + "." + widget.bind->field + " wants, found a " +
@@ -85,17 +85,17 @@ private:
 
 }  // namespace
 
-Object& UiBuilt::at(std::string_view path) const {
+bw::Object& UiBuilt::at(std::string_view path) const {
     const std::size_t slash = path.find('/');
-    for (Object* canvas : canvases) {
+    for (bw::Object* canvas : canvases) {
         if (canvas->name() != path.substr(0, slash)) continue;
-        Object* found = slash == std::string_view::npos ? canvas : canvas->find_path(path.substr(slash + 1));
+        bw::Object* found = slash == std::string_view::npos ? canvas : canvas->find_path(path.substr(slash + 1));
         if (found != nullptr) return *found;
     }
     throw std::logic_error("the layout built no " + std::string(path));
 }
 
-UiBuilt build_ui_layout(Engine& engine, const UiLayout& layout, UiScripts& scripts) {
+UiBuilt build_ui_layout(bw::Engine& engine, const UiLayout& layout, UiScripts& scripts) {
     Builder builder(engine, layout, scripts);
     UiBuilt built;
     for (const UiWidget& canvas : layout.widgets())
@@ -104,4 +104,4 @@ UiBuilt build_ui_layout(Engine& engine, const UiLayout& layout, UiScripts& scrip
     return built;
 }
 
-}  // namespace bw
+}  // namespace busway

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-namespace bw {
+namespace busway {
 
-UiScripts& UiScripts::add(Behaviour& script) {
+UiScripts& UiScripts::add(bw::Behaviour& script) {
     // A layout names a class, not an object: two of one class would leave the choice to chance.
     if (find(script.script_type().name) != nullptr) {
         throw std::logic_error("a layout is given two " + script.script_type().name + " scripts");
@@ -20,14 +20,14 @@ UiScripts& UiScripts::add_on(std::string path, Maker make) {
     return *this;
 }
 
-Behaviour* UiScripts::find(std::string_view name) const {
-    for (Behaviour* script : scripts_) {
+bw::Behaviour* UiScripts::find(std::string_view name) const {
+    for (bw::Behaviour* script : scripts_) {
         if (script->script_type().name == name) return script;
     }
     return nullptr;
 }
 
-void UiScripts::made(std::string_view path, Object& widget) {
+void UiScripts::made(std::string_view path, bw::Object& widget) {
     for (Pending& maker : makers_) {
         if (maker.path != path) continue;
         add(maker.make(widget));
@@ -42,4 +42,4 @@ void UiScripts::require_all_made() const {
     }
 }
 
-}  // namespace bw
+}  // namespace busway

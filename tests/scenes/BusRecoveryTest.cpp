@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace bw::test {
+namespace busway::test {
 namespace {
 
 /// Level 1 of free drive starts on the northbound lane of the road at x = -360.
@@ -56,7 +56,7 @@ TEST_P(TippedBus, ShowsResetAfterThreeSecondsAndIsPutUprightOnTheLaneBehind) {
     EXPECT_LT(bus().up().y, 0.5f) << "the bus righted itself";
     EXPECT_EQ(reset_button(), nullptr) << "shown before 3 s";
     run_for(0.2);
-    Button* reset = reset_button();
+    bw::Button* reset = reset_button();
     ASSERT_NE(reset, nullptr) << "not shown after 3 s";
 
     const Flat before = flat();
@@ -127,7 +127,7 @@ TEST_F(BusRecovery, ABusPushingAtTheFenceGetsResetThatWaitsForTheFingerAndBacksI
     // A finger leaves the gas pedal to reach the button: the button stays.
     engine.input() = {};
     run_for(2.0);
-    Button* reset = reset_button();
+    bw::Button* reset = reset_button();
     ASSERT_NE(reset, nullptr);
     const Flat before = flat();
     reset->press();
@@ -144,7 +144,7 @@ TEST_F(BusRecovery, ABusPushingAtTheFenceGetsResetThatWaitsForTheFingerAndBacksI
 
 struct Calm {
     const char* name;
-    DriveInput input;
+    bw::DriveInput input;
 };
 
 void PrintTo(const Calm& calm, std::ostream* out) { *out << calm.name; }
@@ -171,7 +171,7 @@ TEST_F(BusRecovery, ACarrierBusIsPutBackOnItsLevelsRouteRatherThanTheNearestRoad
     open_driving("GamePlay_ZR", 1, 3);
     put_bus({-60.0f, 3.0f, -240.0f}, 90.0f, 180.0f);
     run_for(3.1);
-    Button* reset = reset_button();
+    bw::Button* reset = reset_button();
     ASSERT_NE(reset, nullptr);
     reset->press();
     expect_at_rest_upright();
@@ -181,4 +181,4 @@ TEST_F(BusRecovery, ACarrierBusIsPutBackOnItsLevelsRouteRatherThanTheNearestRoad
 }
 
 }  // namespace
-}  // namespace bw::test
+}  // namespace busway::test

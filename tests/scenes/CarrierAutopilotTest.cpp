@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-namespace bw {
+namespace busway {
 namespace {
 
-using busway::GameManager_ZR;
 
 constexpr double frame_seconds = 1.0 / 60;
 constexpr int most_frames = 120 * 60;
@@ -23,14 +22,14 @@ class CarrierAutopilot : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         register_gameplay_scenes(engine.scenes(), std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets");
-        engine.trace().set_listener([this](const Trace::Fields& line) {
+        engine.trace().set_listener([this](const bw::Trace::Fields& line) {
             if (line["ev"] != "call") return;
             if (line["method"] == "OnLevelComplete") ++completions;
             if (line["method"] == "OnLevelFail") ++failures;
         });
     }
 
-    Engine engine;
+    bw::Engine engine;
     int completions = 0;
     int failures = 0;
 };
@@ -42,10 +41,10 @@ TEST_P(CarrierAutopilot, DrivesTheLevelToItsEndWithoutAScratch) {
     engine.store().set_int("Level_Num", level);
     engine.load_scene("GamePlay_ZR");
     engine.frame(frame_seconds);
-    const SceneEntry* scene = engine.active_scene();
+    const bw::SceneEntry* scene = engine.active_scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->make_bot);
-    const std::unique_ptr<Bot> bot = scene->make_bot(engine);
+    const std::unique_ptr<bw::Bot> bot = scene->make_bot(engine);
 
     int frame = 0;
     for (; frame < most_frames && completions == 0 && failures == 0; ++frame) {
@@ -61,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, CarrierAutopilot, ::testing::Range(1, 21),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
-}  // namespace bw
+}  // namespace busway

@@ -16,25 +16,25 @@
 
 #include <unistd.h>
 
-namespace bw::test {
+namespace busway::test {
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path shipped = fs::path(BUSWAY_SOURCE_DIR) / "assets" / "ui" / "GameplayHud.json";
 
-void describe_handlers(std::string& out, const char* event, const std::vector<ButtonHandler>& handlers) {
-    for (const ButtonHandler& handler : handlers) out += std::string(" ") + event + " " + handler.describe();
+void describe_handlers(std::string& out, const char* event, const std::vector<bw::ButtonHandler>& handlers) {
+    for (const bw::ButtonHandler& handler : handlers) out += std::string(" ") + event + " " + handler.describe();
 }
 
 /// One line per object, in tree order: its path, whether it starts hidden, the fields that bind it,
 /// a label's text and a button's handlers: what the trace and `press` see of the display.
-void describe_tree(std::string& out, const Object& object) {
+void describe_tree(std::string& out, const bw::Object& object) {
     out += object.path();
     if (!object.active_self()) out += " hidden";
     for (const std::string& field : object.engine().fields_binding(object)) out += " bind " + field;
-    if (const Label* label = object.get<Label>()) out += " text \"" + label->text() + "\"";
-    if (const Button* button = object.get<Button>()) {
+    if (const bw::Label* label = object.get<bw::Label>()) out += " text \"" + label->text() + "\"";
+    if (const bw::Button* button = object.get<bw::Button>()) {
         describe_handlers(out, "click", button->on_click());
         describe_handlers(out, "down", button->on_pointer_down());
         describe_handlers(out, "up", button->on_pointer_up());
@@ -45,9 +45,9 @@ void describe_tree(std::string& out, const Object& object) {
 
 struct Hud {
     Hud() : parts(build_gameplay_hud(engine, layout, gm, "Drive.")) {}
-    Engine engine;
+    bw::Engine engine;
     UiLayout layout = load_gameplay_hud(shipped);
-    busway::GameManager_ZR& gm = engine.create("GameManager").add<busway::GameManager_ZR>();
+    GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
     GameplayHudParts parts;
 };
 
@@ -171,10 +171,10 @@ TEST(GameplayHud, TheShippedLayoutBuildsTheDisplayTheScenesHadInCode) {
 
 TEST(GameplayHud, ThePartsTheVehiclesReachAreTheNamedWidgets) {
     Hud hud;
-    Object& canvas = *hud.engine.roots().at(1);
+    bw::Object& canvas = *hud.engine.roots().at(1);
     ASSERT_EQ(canvas.name(), "Canvas");
     const struct {
-        Object* part;
+        bw::Object* part;
         const char* path;
     } parts[] = {
         {hud.parts.controlpanel, "ControlPanel"}, {hud.parts.message, "Message"},
@@ -185,9 +185,9 @@ TEST(GameplayHud, ThePartsTheVehiclesReachAreTheNamedWidgets) {
     EXPECT_EQ(hud.parts.gameplay_sound, hud.gm.object().find_path("GameplayMusic"));
 
     // The driving buttons reach the controls that live on their panel, which the vehicles read.
-    const OnScreenControls* touch = hud.parts.controlpanel->get<OnScreenControls>();
+    const bw::OnScreenControls* touch = hud.parts.controlpanel->get<bw::OnScreenControls>();
     ASSERT_NE(touch, nullptr);
-    Button& gas = *hud.parts.controlpanel->find_path("Gas")->get<Button>();
+    bw::Button& gas = *hud.parts.controlpanel->find_path("Gas")->get<bw::Button>();
     EXPECT_EQ(gas.on_pointer_down().at(0).target.get(), touch);
     hud.parts.controlpanel->set_active(true);
     ASSERT_TRUE(gas.pointer_down());
@@ -258,4 +258,4 @@ TEST(GameplayHud, ALayoutWithoutAWidgetTheCodeReachesIsRefused) {
 }
 
 }  // namespace
-}  // namespace bw::test
+}  // namespace busway::test

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace bw::test {
+namespace busway::test {
 
 /// A real gameplay scene, as the game builds it from its data files, played by a finger and a pedal.
 /// Frames are 1/60 s.
@@ -32,9 +32,9 @@ protected:
     }
 
     void SetUp() override {
-        busway::MenuManager_ZR::is_lvl_win = false;
+        MenuManager_ZR::is_lvl_win = false;
         register_gameplay_scenes(engine.scenes(), assets());
-        engine.trace().set_listener([this](const Trace::Fields& line) {
+        engine.trace().set_listener([this](const bw::Trace::Fields& line) {
             if (line["ev"] == "log") logs.push_back(line["text"]);
             if (line["ev"] == "call") calls.push_back(line["method"]);
             if (line["ev"] == "analytics") events.push_back(line["name"]);
@@ -61,14 +61,14 @@ protected:
     }
     void run_for(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
     void press(const std::string& handler) {
-        Button* button = Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
+        bw::Button* button = bw::Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
         ASSERT_NE(button, nullptr) << "no active button for " << handler;
         button->press();
     }
-    busway::GameManager_ZR& gm() { return *busway::GameManager_ZR::instance; }
-    Object& bus() { return *engine.find_with_tag("Player"); }
-    VehicleController& vehicle() { return *bus().get<VehicleController>(); }
-    RigidBody& body() { return *bus().get<RigidBody>(); }
+    GameManager_ZR& gm() { return *GameManager_ZR::instance; }
+    bw::Object& bus() { return *engine.find_with_tag("Player"); }
+    bw::VehicleController& vehicle() { return *bus().get<bw::VehicleController>(); }
+    bw::RigidBody& body() { return *bus().get<bw::RigidBody>(); }
     float speed() { return vehicle().speed_kmh(); }
     int balance() { return engine.store().get_int("Current_Balance"); }
     double time_scale() const { return engine.clock().time_scale; }
@@ -78,9 +78,9 @@ protected:
             std::count_if(lines.begin(), lines.end(), [prefix](const std::string& l) { return l.starts_with(prefix); }));
     }
 
-    VehicleRecovery& recovery() { return *engine.find("VehicleRecovery")->get<VehicleRecovery>(); }
+    bw::VehicleRecovery& recovery() { return *engine.find("VehicleRecovery")->get<bw::VehicleRecovery>(); }
     /// The reset button, while a finger could press it; nullptr otherwise.
-    Button* reset_button() { return Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt); }
+    bw::Button* reset_button() { return bw::Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt); }
     /// Puts the bus at rest at `at`, heading `heading` degrees from +Z toward +X and rolled `roll`
     /// degrees about its length (180 lays it on its roof).
     void put_bus(glm::vec3 at, float heading, float roll = 0.0f) {
@@ -89,10 +89,10 @@ protected:
         vehicle().place_at_rest(at, turn);
     }
 
-    Engine engine;
+    bw::Engine engine;
     std::vector<std::string> logs;
     std::vector<std::string> calls;   ///< OnLevelComplete and OnLevelFail, as they were called
     std::vector<std::string> events;  ///< analytics event names
 };
 
-}  // namespace bw::test
+}  // namespace busway::test

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-namespace bw::test {
+namespace busway::test {
 namespace {
 
-using busway::GameManager_ZR;
-using busway::MenuManager_ZR;
 
 TEST_F(GameplayScene, ACarrierLevelOpensWithItsInstructionsAndThenDrives) {
     open("GamePlay_ZR", 1, 1);
@@ -29,7 +27,7 @@ TEST_F(GameplayScene, ACarrierLevelOpensWithItsInstructionsAndThenDrives) {
     EXPECT_LT(gm().fuel_img->fill_amount(), 1.0f);
 
     press("OnPauseButton");
-    EXPECT_EQ(engine.clock().time_scale, Clock::paused_time_scale);
+    EXPECT_EQ(engine.clock().time_scale, bw::Clock::paused_time_scale);
 }
 
 TEST_F(GameplayScene, RacingAndFreeLevelsCountDownBeforeTheControlsAppear) {
@@ -79,12 +77,12 @@ TEST_F(GameplayScene, AFailedLevelStaysFailedAndIsReportedOnce) {
     // Every way back to the game leaves the failure as it was.
     press("OnPauseButton");
     press("OnResumeButton");
-    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    EXPECT_EQ(time_scale(), bw::Clock::paused_time_scale);
     press("OnPauseButton");
     press("OnSettingButton");
     press("OnSettingCancel");
     press("OnResumeButton");
-    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    EXPECT_EQ(time_scale(), bw::Clock::paused_time_scale);
     EXPECT_FALSE(engine.listener().paused) << "failing leaves the sound on";
     const glm::vec3 failed_at = bus().position();
     frames(600);
@@ -119,7 +117,7 @@ TEST_F(GameplayScene, SettingsOpenedFromThePausePanelGoBackToIt) {
     press("OnSettingCancel");
     EXPECT_TRUE(gm().pausepanel->active_self());
     EXPECT_FALSE(gm().settingpanel->active_self());
-    EXPECT_EQ(time_scale(), Clock::paused_time_scale);
+    EXPECT_EQ(time_scale(), bw::Clock::paused_time_scale);
     EXPECT_TRUE(engine.listener().paused);
     const glm::vec3 paused_at = bus().position();
     frames(300);
@@ -133,16 +131,16 @@ TEST_F(GameplayScene, SettingsOpenedFromThePausePanelGoBackToIt) {
 TEST_F(GameplayScene, ASpeedFineNeedsABusThatIsStillSpeeding) {
     open("GamePlay_ZR", 1, 7);
     press("OkButton");
-    Object& driven = bus();
-    driven.get<RigidBody>()->set_linear_velocity(driven.forward() * (72.0f / 3.6f));
+    bw::Object& driven = bus();
+    driven.get<bw::RigidBody>()->set_linear_velocity(driven.forward() * (72.0f / 3.6f));
     frames(2);
     ASSERT_EQ(balance(), 10000 - 200) << "fined at once above 60 km/h";
 
     // Braking hard: the bus stands long before the five seconds are up, and stays fined once.
-    engine.input() = DriveInput{0.0f, 0.0f, 1.0f, false};
+    engine.input() = bw::DriveInput{0.0f, 0.0f, 1.0f, false};
     frames(4 * 60);
     EXPECT_LT(speed(), 1.0f);
-    engine.input() = DriveInput{0.0f, 0.0f, 0.0f, true};
+    engine.input() = bw::DriveInput{0.0f, 0.0f, 0.0f, true};
     frames(8 * 60);
     EXPECT_EQ(balance(), 10000 - 200);
 }
@@ -150,7 +148,7 @@ TEST_F(GameplayScene, ASpeedFineNeedsABusThatIsStillSpeeding) {
 TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
     open("GamePlay_ZR", 1, 13);
     press("OkButton");
-    Object* finish = busway::Player::instance->lvl13finish.get();
+    bw::Object* finish = Player::instance->lvl13finish.get();
     ASSERT_NE(finish, nullptr);
     EXPECT_FALSE(finish->active_self()) << "the finish opens with the pick-up";
 
@@ -163,4 +161,4 @@ TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
 }
 
 }  // namespace
-}  // namespace bw::test
+}  // namespace busway::test

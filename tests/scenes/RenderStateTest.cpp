@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace bw {
+namespace busway {
 namespace {
 
 /// What the renderer is given to draw, as the real scripts write it on the real first carrier level,
@@ -37,13 +37,13 @@ protected:
     }
     bool level_over() const { return !calls.empty(); }
 
-    std::unique_ptr<Bot> bot;
+    std::unique_ptr<bw::Bot> bot;
 };
 
 TEST_F(RenderState, TheDoorSwingsOpenAtTheStopAndShutsForTheWin) {
-    Object& door = bus().child(1);
-    const DoorState& state = *door.get<DoorState>();
-    const Animator& flags = *door.get<Animator>();
+    bw::Object& door = bus().child(1);
+    const bw::DoorState& state = *door.get<bw::DoorState>();
+    const bw::Animator& flags = *door.get<bw::Animator>();
     const auto openness = [&] { return state.openness(engine.clock().time); };
 
     ASSERT_TRUE(drive_until([&] { return flags.get_bool("isdoor"); }));
@@ -62,9 +62,9 @@ TEST_F(RenderState, TheDoorSwingsOpenAtTheStopAndShutsForTheWin) {
 }
 
 TEST_F(RenderState, PassengersShowTheyWalkOnlyWhileTheyWalkToTheBus) {
-    ASSERT_TRUE(drive_until([&] { return bus().get<busway::Player>()->park_collider.get() != nullptr; }));
-    const Object& stop = *bus().get<busway::Player>()->park_collider.get();
-    std::vector<const Object*> passengers;
+    ASSERT_TRUE(drive_until([&] { return bus().get<Player>()->park_collider.get() != nullptr; }));
+    const bw::Object& stop = *bus().get<Player>()->park_collider.get();
+    std::vector<const bw::Object*> passengers;
     for (std::size_t i = 0; i < stop.child_count(); ++i) {
         if (stop.child(i).compare_tag("passenger")) passengers.push_back(&stop.child(i));
     }
@@ -73,10 +73,10 @@ TEST_F(RenderState, PassengersShowTheyWalkOnlyWhileTheyWalkToTheBus) {
     std::size_t walked = 0;
     while (!level_over() && engine.clock().time < 120.0) {
         drive_frame();
-        for (const Object* figure : passengers) {
-            const auto* state = figure->get<WalkState>();
+        for (const bw::Object* figure : passengers) {
+            const auto* state = figure->get<bw::WalkState>();
             const bool shown = state != nullptr && state->walking;
-            const auto& follower = *figure->get<PathFollower>();
+            const auto& follower = *figure->get<bw::PathFollower>();
             if (shown) {
                 ++walked;
                 EXPECT_TRUE(figure->active_in_hierarchy() && follower.enabled() && follower.walking())
@@ -86,19 +86,19 @@ TEST_F(RenderState, PassengersShowTheyWalkOnlyWhileTheyWalkToTheBus) {
     }
     EXPECT_TRUE(level_over());
     EXPECT_GT(walked, 0u);
-    for (const Object* figure : passengers) {
-        EXPECT_NE(figure->get<WalkState>(), nullptr) << figure->path() << " never walked";
-        EXPECT_FALSE(figure->get<WalkState>() != nullptr && figure->get<WalkState>()->walking) << figure->path();
+    for (const bw::Object* figure : passengers) {
+        EXPECT_NE(figure->get<bw::WalkState>(), nullptr) << figure->path() << " never walked";
+        EXPECT_FALSE(figure->get<bw::WalkState>() != nullptr && figure->get<bw::WalkState>()->walking) << figure->path();
     }
 }
 
 TEST_F(RenderState, ThePlayersBusPlacesItsWheelsEveryStep) {
-    const WheelPoses& poses = *bus().get<WheelPoses>();
+    const bw::WheelPoses& poses = *bus().get<bw::WheelPoses>();
     ASSERT_EQ(poses.wheels.size(), vehicle().tuning.wheels.size());
     ASSERT_TRUE(drive_until([&] { return speed() > 10.0f; }));
-    const std::vector<WheelState> wheels = vehicle().wheels();
+    const std::vector<bw::WheelState> wheels = vehicle().wheels();
     for (std::size_t i = 0; i < wheels.size(); ++i) EXPECT_EQ(poses.wheels[i].spin_degrees, wheels[i].spin_degrees);
 }
 
 }  // namespace
-}  // namespace bw
+}  // namespace busway

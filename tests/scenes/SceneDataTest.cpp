@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-namespace bw {
+namespace busway {
 namespace {
 
 namespace fs = std::filesystem;
@@ -278,4 +278,4 @@ TEST(BusData, NumbersTooLargeOrOutOfRangeAreRefusedNamingTheBusAndTheField) {
 }
 
 }  // namespace
-}  // namespace bw
+}  // namespace busway

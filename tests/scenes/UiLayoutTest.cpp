@@ -18,23 +18,23 @@
 
 #include <unistd.h>
 
-namespace bw::test {
+namespace busway::test {
 namespace {
 
 namespace fs = std::filesystem;
 
 /// A level menu as a layout sees it: a title, a row of level buttons, a back button.
-class LevelMenu : public Script<LevelMenu> {
+class LevelMenu : public bw::Script<LevelMenu> {
 public:
     static constexpr const char* script_name = "LevelMenu";
-    static void describe(ScriptBuilder<LevelMenu>& s) {
+    static void describe(bw::ScriptBuilder<LevelMenu>& s) {
         s.field("title", &LevelMenu::title)
             .field("buttons", &LevelMenu::buttons)
             .method("OnLevelButton", &LevelMenu::OnLevelButton)
             .method("OnBack", &LevelMenu::OnBack);
     }
-    Ref<Label> title;
-    std::vector<Ref<Button>> buttons;
+    bw::Ref<bw::Label> title;
+    std::vector<bw::Ref<bw::Button>> buttons;
     std::vector<int> chosen;
     int backs = 0;
     void OnLevelButton(int level) { chosen.push_back(level); }
@@ -42,17 +42,17 @@ public:
 };
 
 /// A script that lives on a widget of the layout, reached by the buttons below it.
-class Keypad : public Script<Keypad> {
+class Keypad : public bw::Script<Keypad> {
 public:
     static constexpr const char* script_name = "Keypad";
-    static void describe(ScriptBuilder<Keypad>& s) { s.method("OnKeyDown", &Keypad::OnKeyDown); }
+    static void describe(bw::ScriptBuilder<Keypad>& s) { s.method("OnKeyDown", &Keypad::OnKeyDown); }
     int presses = 0;
     void OnKeyDown() { ++presses; }
 };
 
 UiVocabulary menu_vocabulary() {
     UiVocabulary vocabulary;
-    vocabulary.scripts = {&ScriptType::of<LevelMenu>(), &ScriptType::of<Keypad>()};
+    vocabulary.scripts = {&bw::ScriptType::of<LevelMenu>(), &bw::ScriptType::of<Keypad>()};
     vocabulary.colours = {{"gauge_green", {0.2f, 0.8f, 0.3f, 1.0f}}};
     return vocabulary;
 }
@@ -235,7 +235,7 @@ struct Built {
         return build(scripts);
     }
 
-    Engine engine;
+    bw::Engine engine;
     LevelMenu& menu = engine.create("LevelMenu").add<LevelMenu>();
     LayoutFile file;
     UiLayout layout;
@@ -251,19 +251,19 @@ TEST(UiLayout, ARepeatLaysOutNumberedCopiesThatReachTheirOwnNumber) {
              "children": [{"kind": "label", "name": "Stars", "text": "level {n} of 20"}]}
         ]})j"));
     const UiBuilt built = menu.build();
-    const Object& row = built.at("Menu/Row");
+    const bw::Object& row = built.at("Menu/Row");
     ASSERT_EQ(row.child_count(), 20u);
     for (int n = 1; n <= 20; ++n) {
-        const Object& button = row.child(static_cast<std::size_t>(n - 1));
+        const bw::Object& button = row.child(static_cast<std::size_t>(n - 1));
         const std::string number = std::to_string(n);
         EXPECT_EQ(button.name(), "Level" + number);
-        EXPECT_EQ(button.get<RectTransform>()->anchored_position(), glm::vec2(40.0f + 58.0f * (n - 1), 0.0f));
-        EXPECT_EQ(button.find_path("Caption")->get<Label>()->text(), number);
-        EXPECT_EQ(button.find_path("Stars")->get<Label>()->text(), "level " + number + " of 20");
-        EXPECT_EQ(menu.menu.buttons.at(static_cast<std::size_t>(n - 1)).get(), button.get<Button>())
+        EXPECT_EQ(button.get<bw::RectTransform>()->anchored_position(), glm::vec2(40.0f + 58.0f * (n - 1), 0.0f));
+        EXPECT_EQ(button.find_path("Caption")->get<bw::Label>()->text(), number);
+        EXPECT_EQ(button.find_path("Stars")->get<bw::Label>()->text(), "level " + number + " of 20");
+        EXPECT_EQ(menu.menu.buttons.at(static_cast<std::size_t>(n - 1)).get(), button.get<bw::Button>())
             << "bound in order";
     }
-    Button* seventh = Button::find_bound(menu.engine, "LevelMenu", "OnLevelButton", 7);
+    bw::Button* seventh = bw::Button::find_bound(menu.engine, "LevelMenu", "OnLevelButton", 7);
     ASSERT_NE(seventh, nullptr);
     EXPECT_EQ(&seventh->object(), &built.at("Menu/Row/Level7"));
     seventh->press();
@@ -275,13 +275,13 @@ TEST(UiLayout, ARepeatCountsFromItsFirstNumber) {
         R"({"kind": "label", "name": "Lap{n}", "text": "{n}{n}", "repeat": {"count": 3, "first": 0, "step": [0, -30]}},
                              {"kind": "label", "name": "Total", "text": "{n}"})"));
     const UiBuilt built = menu.build();
-    const Object& canvas = built.at("Menu");
+    const bw::Object& canvas = built.at("Menu");
     ASSERT_EQ(canvas.child_count(), 4u);
     EXPECT_EQ(canvas.child(0).name(), "Lap0");
     EXPECT_EQ(canvas.child(2).name(), "Lap2");
-    EXPECT_EQ(canvas.child(2).get<Label>()->text(), "22");
-    EXPECT_EQ(canvas.child(2).get<RectTransform>()->anchored_position(), glm::vec2(0.0f, -60.0f));
-    EXPECT_EQ(canvas.child(3).get<Label>()->text(), "{n}") << "outside a repeat the braces are plain text";
+    EXPECT_EQ(canvas.child(2).get<bw::Label>()->text(), "22");
+    EXPECT_EQ(canvas.child(2).get<bw::RectTransform>()->anchored_position(), glm::vec2(0.0f, -60.0f));
+    EXPECT_EQ(canvas.child(3).get<bw::Label>()->text(), "{n}") << "outside a repeat the braces are plain text";
 }
 
 TEST(UiLayout, ScriptsMadeOnAWidgetAreReachedByTheButtonsBelowIt) {
@@ -289,14 +289,14 @@ TEST(UiLayout, ScriptsMadeOnAWidgetAreReachedByTheButtonsBelowIt) {
                              "children": [{"kind": "button", "name": "Key", "on_pointer_down": "Keypad.OnKeyDown"}]},
                             {"kind": "button", "name": "Back", "on_click": "LevelMenu.OnBack"})"));
     UiScripts scripts;
-    scripts.add(menu.menu).add_on("Menu/Pad", [](Object& pad) -> Behaviour& { return pad.add<Keypad>(); });
+    scripts.add(menu.menu).add_on("Menu/Pad", [](bw::Object& pad) -> bw::Behaviour& { return pad.add<Keypad>(); });
     const UiBuilt built = menu.build(scripts);
-    Object& pad = built.at("Menu/Pad");
+    bw::Object& pad = built.at("Menu/Pad");
     ASSERT_NE(pad.get<Keypad>(), nullptr);
     EXPECT_FALSE(pad.active_self());
-    const ButtonHandler& down = built.at("Menu/Pad/Key").get<Button>()->on_pointer_down().at(0);
+    const bw::ButtonHandler& down = built.at("Menu/Pad/Key").get<bw::Button>()->on_pointer_down().at(0);
     EXPECT_EQ(down.target.get(), pad.get<Keypad>());
-    built.at("Menu/Back").get<Button>()->press();
+    built.at("Menu/Back").get<bw::Button>()->press();
     EXPECT_EQ(menu.menu.backs, 1);
 }
 
@@ -323,12 +323,12 @@ TEST(UiLayout, ScriptsTheBuilderLacksAreFaultsOfTheCallingCode) {
         {keypad, [](UiScripts& s, LevelMenu& m) { s.add(m); }, "names Keypad, which its builder was not given"},
         {keypad,
          [](UiScripts& s, LevelMenu&) {
-             s.add_on("Menu/Pad", [](Object& pad) -> Behaviour& { return pad.add<Keypad>(); });
+             s.add_on("Menu/Pad", [](bw::Object& pad) -> bw::Behaviour& { return pad.add<Keypad>(); });
          },
          "names Keypad, which its builder was not given"},
         {menu_with(""),
          [](UiScripts& s, LevelMenu&) {
-             s.add_on("Menu/Pad", [](Object& pad) -> Behaviour& { return pad.add<Keypad>(); });
+             s.add_on("Menu/Pad", [](bw::Object& pad) -> bw::Behaviour& { return pad.add<Keypad>(); });
          },
          "a script was to be added to Menu/Pad, which the layout lacks"},
         {menu_with(""), [](UiScripts& s, LevelMenu& m) { s.add(m).add(m); }, "a layout is given two LevelMenu scripts"},
@@ -375,4 +375,4 @@ TEST(UiLayout, WidgetsAreFoundByTheirPath) {
 }
 
 }  // namespace
-}  // namespace bw::test
+}  // namespace busway::test

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace bw::test {
+namespace busway::test {
 namespace {
 
 constexpr float kmh_per_metre_per_second = 3.6f;
@@ -29,7 +29,7 @@ class WorldBounds : public GameplayScene, public ::testing::WithParamInterface<E
 protected:
     /// How far the bus's collider reaches past the wall's face along `normal`, m (negative while clear).
     float reach_past(const glm::vec2& normal, const glm::vec2& half) {
-        const Collider& box = *bus().get<Collider>();
+        const bw::Collider& box = *bus().get<bw::Collider>();
         const glm::mat4 world = bus().world_matrix();
         float deepest = -1e9f;
         for (int corner = 0; corner < 8; ++corner) {
@@ -73,7 +73,7 @@ TEST_P(WorldBounds, ABusAtTopSpeedStaysInsideTheWorldAndOnTheGround) {
     EXPECT_GT(deepest, -0.05f) << "the bus never reached the wall";
     // A wall too thin for the speed would let the bus through between two steps; this one gives
     // way by less than one step's travel before it pushes back.
-    EXPECT_LT(deepest, run.kmh / kmh_per_metre_per_second * static_cast<float>(Clock::fixed_delta_time));
+    EXPECT_LT(deepest, run.kmh / kmh_per_metre_per_second * static_cast<float>(bw::Clock::fixed_delta_time));
     EXPECT_GT(lowest, 0.5f) << "sank into the ground";
     EXPECT_LT(highest, 2.0f) << "climbed the wall";
 }
@@ -111,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace bw::test
+}  // namespace busway::test

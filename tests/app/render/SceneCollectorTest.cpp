@@ -119,7 +119,7 @@ TEST_F(Collector, ATrafficLightLightsTheLampOfItsPhaseWhateverItsPartsAreTagged)
     const auto is_yellow = [](glm::vec4 c) { return c.r > 0.9f && c.g > 0.6f && c.b < 0.2f; };
     const auto is_green = [](glm::vec4 c) { return c.g > 0.9f && c.r < 0.2f; };
     Object& street = engine_.create("Street");
-    Object& light = build_traffic_light(engine_, street, "Light", {0.0f, 0.0f}, 180.0f, LightPhase::red);
+    Object& light = busway::build_traffic_light(engine_, street, "Light", {0.0f, 0.0f}, 180.0f, LightPhase::red);
     EXPECT_EQ(light.tag(), "Untagged");
     collect();
     EXPECT_TRUE(is_red(lit_colour()));

@@ -71,7 +71,7 @@ TEST(ButtonShortcuts, BackPressesTheBackButtonOnTopAndPausesWhenNoneShows) {
     EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::door));
 }
 
-using HudShortcuts = test::GameplayScene;
+using HudShortcuts = busway::test::GameplayScene;
 
 /// Back on the carrier HUD with some of its panels opened, in order, by their handlers.
 struct BackCase {
@@ -129,7 +129,7 @@ TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
     EXPECT_TRUE(gm().isbusdoor_open);
 }
 
-using ResetShortcut = test::GameplayScene;
+using ResetShortcut = busway::test::GameplayScene;
 
 TEST_F(ResetShortcut, PressesTheResetOfABusInTroubleOnceItShows) {
     open_driving("FreeMode_ZR", 0, 1);
