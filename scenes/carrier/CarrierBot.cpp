@@ -14,7 +14,6 @@ namespace busway {
 
 namespace {
 
-
 constexpr float cruise_kmh = 32.0f;
 constexpr float corner_kmh = 14.0f;
 /// Corners of at least this many degrees slow the bus.

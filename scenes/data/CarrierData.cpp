@@ -87,8 +87,8 @@ std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) 
 
 /// The end of the level after its stop: the drop zone its pick-up opens, or else a finish, which its
 /// pick-up opens too.
-void read_end(const DataReader& entry, const LevelBoarding& boarding, const CarrierRoute& route,
-              float stop_along, glm::vec2 ground, CarrierLevelData& level) {
+void read_end(const DataReader& entry, const LevelBoarding& boarding, const CarrierRoute& route, float stop_along,
+              glm::vec2 ground, CarrierLevelData& level) {
     const bool opens_drop = boarding.drop.passengers > 0;
     if (opens_drop) {
         level.drop = read_zone(entry.field("drop"), static_cast<int>(boarding.drop.passengers), ground);

@@ -25,7 +25,6 @@ namespace busway {
 
 namespace {
 
-
 struct GameplaySceneEntry {
     const char* name;
     int build_index;
@@ -160,9 +159,10 @@ void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::
             require_carrier_levels(file, *data);
             make_bot = [plans = carrier_plans(*data)](bw::Engine&) { return std::make_unique<CarrierBot>(plans); };
         }
-        catalog.add({scene.name, scene.build_index,
-                     [scene, data, buses, hud](bw::Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
-                     std::move(make_bot)});
+        catalog.add(
+            {scene.name, scene.build_index,
+             [scene, data, buses, hud](bw::Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
+             std::move(make_bot)});
     }
 }
 

@@ -17,8 +17,8 @@ constexpr float body_lift = 0.35f;        ///< gap between the road and the bott
 constexpr float wheel_radius = 0.5f;
 constexpr float default_engine_force = 18000.0f;  ///< the force the default torque curve gives in first gear
 
-bw::Object& part(bw::Engine& engine, bw::Object& bus, const std::string& name, glm::vec3 position, const std::string& model,
-             glm::vec3 size, glm::vec4 colour) {
+bw::Object& part(bw::Engine& engine, bw::Object& bus, const std::string& name, glm::vec3 position,
+                 const std::string& model, glm::vec3 size, glm::vec4 colour) {
     bw::Object& object = engine.create(name, &bus);
     object.set_local_position(position);
     bw::Visual& visual = object.add<bw::Visual>();
@@ -60,12 +60,13 @@ bw::VehicleController& build_bus(bw::Engine& engine, bw::Object& parent, const B
          {0.2f, 0.2f, 0.2f}, {1.0f, 0.95f, 0.7f, 1.0f})
         .set_active(false);
     bw::Object& door = part(engine, root, "Door", {bus.width / 2, body_centre - 0.2f, door_z(bus)}, "bus_door",
-                        {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f});
+                            {0.05f, bus.height - 0.7f, 1.1f}, {0.15f, 0.2f, 0.25f, 1.0f});
     door.add<bw::Animator>().set_bool("isdoor", false);
     door.add<bw::DoorState>();
     part(engine, root, "RoofRack", {0.0f, body_centre + bus.height / 2 + 0.2f, -0.5f}, "roof_rack",
          {bus.width - 0.6f, 0.35f, bus.length * 0.45f}, {0.3f, 0.3f, 0.32f, 1.0f});
-    bw::Object& body = part(engine, root, "Body", {0.0f, body_centre, 0.0f}, "bus", {bus.width, bus.height, bus.length}, colour);
+    bw::Object& body =
+        part(engine, root, "Body", {0.0f, body_centre, 0.0f}, "bus", {bus.width, bus.height, bus.length}, colour);
     body.get<bw::Visual>()->primitive = bw::Visual::Primitive::box;
     // On the bus's own object, so that whatever the bus touches sees the tag "Player" on the collider.
     root.add<bw::Collider>().set_box({bus.width, bus.height - 0.4f, bus.length}, {0.0f, body_centre + 0.2f, 0.0f});
@@ -73,7 +74,8 @@ bw::VehicleController& build_bus(bw::Engine& engine, bw::Object& parent, const B
     bw::RigidBody& rigid = root.add<bw::RigidBody>();
     rigid.set_mass(bus.mass);
     root.add<bw::WheelPoses>();
-    bw::VehicleController& vehicle = root.add_with<bw::VehicleController>([&](bw::VehicleController& v) { v.tuning = tuning_for(bus); });
+    bw::VehicleController& vehicle =
+        root.add_with<bw::VehicleController>([&](bw::VehicleController& v) { v.tuning = tuning_for(bus); });
     for (const bw::WheelMount& wheel : vehicle.tuning.wheels) {
         part(engine, root, "Wheel", wheel.connection - glm::vec3(0, vehicle.tuning.suspension_rest_length, 0), "wheel",
              {0.35f, wheel.radius * 2, wheel.radius * 2}, {0.1f, 0.1f, 0.1f, 1.0f});

@@ -35,7 +35,7 @@ void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
 
 /// A looping source; enabled ones play whenever their object is shown.
 bw::SoundSource& looping_sound(bw::Engine& engine, bw::Object& parent, const std::string& name, const std::string& clip,
-                           bool enabled) {
+                               bool enabled) {
     bw::SoundSource& source = engine.create(name, &parent).add<bw::SoundSource>();
     source.set_clip(clip);
     source.set_loop(true);

@@ -14,7 +14,7 @@ constexpr float passenger_radius = 0.3f;
 }
 
 bw::Object& build_passenger(bw::Engine& engine, bw::Object& parent, const std::string& name, glm::vec3 local_position,
-                        glm::vec4 colour) {
+                            glm::vec4 colour) {
     bw::Object& figure = engine.create(name, &parent);
     figure.set_tag(tags::passenger);
     figure.set_local_position(local_position + glm::vec3(0.0f, passenger_height / 2, 0.0f));

@@ -15,6 +15,6 @@ inline constexpr float passenger_height = 1.7f;
 /// parent stands on it): tag "passenger", an Animator ("iswalk" false), a disabled PathFollower, and a
 /// kinematic RigidBody with a capsule Collider so that the bus's boarding volume sees it.
 bw::Object& build_passenger(bw::Engine& engine, bw::Object& parent, const std::string& name, glm::vec3 local_position,
-                        glm::vec4 colour);
+                            glm::vec4 colour);
 
 }  // namespace busway

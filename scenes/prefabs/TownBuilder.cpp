@@ -72,7 +72,7 @@ void bounds_side(bw::Engine& engine, bw::Object& bounds, const std::string& name
     side.set_local_rotation(heading_rotation(heading));
     // Past both ends by the thickness, so that the sides close the corners.
     side.add<bw::Collider>().set_box({length + 2 * bounds_thickness, bounds_height, bounds_thickness},
-                                 {0.0f, bounds_height / 2, bounds_thickness / 2});
+                                     {0.0f, bounds_height / 2, bounds_thickness / 2});
     const int fences = std::max(1, static_cast<int>(std::round(length / fence_piece)));
     for (int i = 0; i < fences; ++i) {
         const float piece = length / static_cast<float>(fences);

@@ -11,8 +11,8 @@ constexpr glm::vec3 light_size{0.5f, traffic_light_height, 0.5f};
 constexpr glm::vec4 pole_colour{0.2f, 0.2f, 0.22f, 1.0f};
 }  // namespace
 
-bw::Object& build_traffic_light(bw::Engine& engine, bw::Object& parent, const std::string& name, glm::vec2 local_position,
-                            float heading, bw::LightPhase phase) {
+bw::Object& build_traffic_light(bw::Engine& engine, bw::Object& parent, const std::string& name,
+                                glm::vec2 local_position, float heading, bw::LightPhase phase) {
     bw::Object& light = engine.create(name, &parent);
     light.set_local_position({local_position.x, traffic_light_height / 2, local_position.y});
     light.set_local_rotation(glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));

@@ -41,7 +41,7 @@ bw::Object& UiKit::panel(bw::Object& parent, const std::string& name, const Plac
 }
 
 bw::Label& UiKit::label(bw::Object& parent, const std::string& name, const Place& place, const std::string& text,
-                    glm::vec4 colour) {
+                        glm::vec4 colour) {
     bw::Label& label = widget(parent, name, place).add<bw::Label>();
     label.set_text(text);
     label.set_colour(colour);
@@ -62,7 +62,7 @@ bw::Slider& UiKit::slider(bw::Object& parent, const std::string& name, const Pla
 }
 
 bw::Button& UiKit::button(bw::Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                      glm::vec4 colour) {
+                          glm::vec4 colour) {
     bw::Object& object = widget(parent, name, place);
     object.add<bw::Image>().set_colour(colour);
     bw::Button& button = object.add<bw::Button>();

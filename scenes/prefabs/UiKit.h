@@ -43,14 +43,14 @@ public:
     bw::Object& panel(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
     /// Text in white unless told otherwise.
     bw::Label& label(bw::Object& parent, const std::string& name, const Place& place, const std::string& text,
-                 glm::vec4 colour = {1, 1, 1, 1});
+                     glm::vec4 colour = {1, 1, 1, 1});
     /// A coloured picture that can show a partial fill.
     bw::Image& image(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
     /// A slider over 0..1 at `value`.
     bw::Slider& slider(bw::Object& parent, const std::string& name, const Place& place, float value);
     /// A button with a caption over its face and no handlers yet.
     bw::Button& button(bw::Object& parent, const std::string& name, const Place& place, const std::string& caption,
-                   glm::vec4 colour = button_colour);
+                       glm::vec4 colour = button_colour);
 
 private:
     bw::Object& widget(bw::Object& parent, const std::string& name, const Place& place);

@@ -30,8 +30,8 @@ constexpr std::array<glm::vec4, 5> clothes{{
     {0.55f, 0.30f, 0.65f, 1.0f},
 }};
 
-bw::Object& zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, const std::string& name, std::string_view tag,
-             const std::string& model, glm::vec4 colour) {
+bw::Object& zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, const std::string& name,
+                 std::string_view tag, const std::string& model, glm::vec4 colour) {
     bw::Object& object = engine.create(name, &parent);
     object.set_tag(tag);
     object.set_local_position({data.position.x, 0.0f, data.position.y});

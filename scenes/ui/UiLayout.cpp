@@ -169,10 +169,10 @@ bw::FillMethod fill_method(const Value& value) {
 bw::ButtonRole button_role(const Value& value) {
     const std::string text = value.reader().text();
     constexpr std::pair<std::string_view, bw::ButtonRole> roles[] = {{"back", bw::ButtonRole::back},
-                                                                 {"horn", bw::ButtonRole::horn},
-                                                                 {"door", bw::ButtonRole::door},
-                                                                 {"pause", bw::ButtonRole::pause},
-                                                                 {"reset", bw::ButtonRole::reset}};
+                                                                     {"horn", bw::ButtonRole::horn},
+                                                                     {"door", bw::ButtonRole::door},
+                                                                     {"pause", bw::ButtonRole::pause},
+                                                                     {"reset", bw::ButtonRole::reset}};
     for (const auto& [name, role] : roles) {
         if (text == name) return role;
     }

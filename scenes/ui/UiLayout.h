@@ -61,7 +61,7 @@ struct UiWidget {
 /// What a layout may name beyond its own colours: the script classes it binds to and calls, and
 /// the colours the game's code gives (gauge colours its scripts switch between, for one).
 struct UiVocabulary {
-    std::vector<const bw::ScriptType*> scripts;                 ///< the classes, by their script names
+    std::vector<const bw::ScriptType*> scripts;             ///< the classes, by their script names
     std::map<std::string, glm::vec4, std::less<>> colours;  ///< by name, red, green, blue, alpha in 0..1
 };
 

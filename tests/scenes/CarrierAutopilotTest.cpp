@@ -12,7 +12,6 @@
 namespace busway {
 namespace {
 
-
 constexpr double frame_seconds = 1.0 / 60;
 constexpr int most_frames = 120 * 60;
 

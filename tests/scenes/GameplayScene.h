@@ -80,7 +80,9 @@ protected:
 
     bw::VehicleRecovery& recovery() { return *engine.find("VehicleRecovery")->get<bw::VehicleRecovery>(); }
     /// The reset button, while a finger could press it; nullptr otherwise.
-    bw::Button* reset_button() { return bw::Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt); }
+    bw::Button* reset_button() {
+        return bw::Button::find_bound(engine, "VehicleRecovery", "OnResetButton", std::nullopt);
+    }
     /// Puts the bus at rest at `at`, heading `heading` degrees from +Z toward +X and rolled `roll`
     /// degrees about its length (180 lays it on its roof).
     void put_bus(glm::vec3 at, float heading, float roll = 0.0f) {

@@ -7,7 +7,6 @@
 namespace busway::test {
 namespace {
 
-
 TEST_F(GameplayScene, ACarrierLevelOpensWithItsInstructionsAndThenDrives) {
     open("GamePlay_ZR", 1, 1);
     EXPECT_TRUE(gm().instructionpanel->active_self());

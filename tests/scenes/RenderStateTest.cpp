@@ -88,7 +88,8 @@ TEST_F(RenderState, PassengersShowTheyWalkOnlyWhileTheyWalkToTheBus) {
     EXPECT_GT(walked, 0u);
     for (const bw::Object* figure : passengers) {
         EXPECT_NE(figure->get<bw::WalkState>(), nullptr) << figure->path() << " never walked";
-        EXPECT_FALSE(figure->get<bw::WalkState>() != nullptr && figure->get<bw::WalkState>()->walking) << figure->path();
+        EXPECT_FALSE(figure->get<bw::WalkState>() != nullptr && figure->get<bw::WalkState>()->walking)
+            << figure->path();
     }
 }
 
