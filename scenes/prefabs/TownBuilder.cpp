@@ -1,6 +1,7 @@
 #include "scenes/prefabs/TownBuilder.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -138,12 +139,18 @@ void trees(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     }
 }
 
+/// Road furniture weighs what the real thing does: a plastic cone a few kilograms, a filled
+/// plastic barrier some tens. Against an 8 t bus either is knocked aside, not a wall.
+constexpr float cone_kg = 4.0f;
+constexpr float barrier_kg = 35.0f;
+
 void prop(bw::Engine& engine, bw::Object& root, const PropData& data, int index) {
     bw::Object& object = engine.create(data.kind + std::to_string(index), &root);
     const bool cone = data.kind == "cone";
     const glm::vec3 size = cone ? glm::vec3(0.5f, 0.8f, 0.5f) : glm::vec3(3.0f, 1.0f, 0.4f);
     object.set_local_position({data.position.x, size.y / 2, data.position.y});
     object.set_local_rotation(heading_rotation(data.heading));
+    object.add<bw::RigidBody>().set_mass(cone ? cone_kg : barrier_kg);
     object.add<bw::Collider>().set_box(size);
     visual(object, data.kind, size, cone ? glm::vec4(1.0f, 0.45f, 0.05f, 1.0f) : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
 }
