@@ -3,8 +3,11 @@
 #include "bus/BoardingTable.h"
 #include "scenes/carrier/CarrierRoute.h"
 #include "scenes/data/DataReader.h"
+#include "scenes/data/SceneData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace busway {
@@ -65,14 +68,94 @@ float along_route(const CarrierRoute& route, const DataReader& where, float afte
     return along;
 }
 
-void keep_off_route(const CarrierRoute& route, const DataReader& entry, const std::string& name, bool placed) {
-    if (!entry.has(name)) return;
-    entry.each(name, [&](const DataReader& item) {
-        const DataReader position = placed ? item.field("position") : item;
-        if (route.distance_to(position.vec2()) < off_route_clearance) {
-            position.fail("a place at least " + std::to_string(static_cast<int>(off_route_clearance)) + " m off the route");
+/// A mine or parked car: where it stands and how wide it is across the way it is met.
+struct Hazard {
+    DataReader position;
+    float heading;
+    glm::vec2 footprint;  ///< width, length; a mine's is its trigger's diameter both ways
+};
+
+std::vector<Hazard> hazards_of(const DataReader& entry) {
+    std::vector<Hazard> hazards;
+    if (entry.has("mines")) {
+        entry.each("mines", [&](const DataReader& mine) { hazards.push_back({mine, 0.0f, glm::vec2(2 * mine_reach)}); });
+    }
+    if (entry.has("traffic")) {
+        entry.each("traffic", [&](const DataReader& car) {
+            hazards.push_back({car.field("position"), heading(car), parked_car_footprint});
+        });
+    }
+    return hazards;
+}
+
+std::string metres(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+glm::vec2 right_of(glm::vec2 way) { return {way.y, -way.x}; }
+
+/// The road the route runs along at `at`, heading `way`, that holds `at`; nullptr when none does.
+const RoadData* road_under(const std::vector<RoadData>& roads, glm::vec2 at, glm::vec2 way) {
+    for (const RoadData& road : roads) {
+        const glm::vec2 along = road.to - road.from;
+        const glm::vec2 road_way = glm::normalize(along);
+        if (std::abs(glm::dot(road_way, way)) < 0.98f) continue;
+        const float t = glm::dot(at - road.from, road_way);
+        const float across = glm::dot(at - road.from, right_of(road_way));
+        if (t >= 0.0f && t <= glm::length(along) && std::abs(across) <= road.width / 2) return &road;
+    }
+    return nullptr;
+}
+
+/// Where along the route the bus must not be swerving: its ends, its corners and its zones.
+std::vector<float> fixed_marks(const CarrierRoute& route, const CarrierLevelData& level, float stop_along) {
+    constexpr float corner_degrees = 10.0f;
+    std::vector<float> marks{0.0f, route.length(), stop_along};
+    if (level.drop) marks.push_back(route.project(level.drop->position, stop_along, route.length()));
+    if (level.finish) marks.push_back(route.project(level.finish->position, stop_along, route.length()));
+    for (float corner = route.next_turn(0.0f, corner_degrees); corner < route.length();
+         corner = route.next_turn(corner + 0.01f, corner_degrees)) {
+        marks.push_back(corner);
+    }
+    return marks;
+}
+
+/// Mines and parked cars stand clear of the bus's lane, or in it where the road leaves room to steer
+/// around them on a straight stretch of their own.
+void check_hazards(const CarrierRoute& route, const DataReader& entry, const std::vector<RoadData>& roads,
+                   const std::vector<float>& marks) {
+    const std::vector<Hazard> hazards = hazards_of(entry);
+    std::vector<float> alongs;
+    for (const Hazard& hazard : hazards) alongs.push_back(route.project(hazard.position.vec2(), 0.0f, route.length()));
+    for (std::size_t i = 0; i < hazards.size(); ++i) {
+        const Hazard& hazard = hazards[i];
+        const glm::vec2 at = hazard.position.vec2();
+        if (route.distance_to(at) >= off_route_clearance) continue;
+        const glm::vec2 way = glm::normalize(route.point_at(alongs[i] + 0.5f) - route.point_at(alongs[i] - 0.5f));
+        const RoadData* road = road_under(roads, at, way);
+        if (road == nullptr) {
+            hazard.position.fail("a place at least " + metres(off_route_clearance) + " m off the route, or on its road");
         }
-    });
+        const glm::vec2 road_way = glm::normalize(road->to - road->from);
+        const float across = glm::dot(at - road->from, right_of(road_way));
+        const float half = half_across(hazard.footprint, hazard.heading, road_way);
+        // A bus pulls out to its left, over the middle of the road, to pass.
+        const bool with_the_road = glm::dot(way, road_way) > 0.0f;
+        const float room = with_the_road ? across - half + road->width / 2 : road->width / 2 - across - half;
+        if (room < steer_room) {
+            hazard.position.fail("a place in the lane that leaves " + metres(steer_room) +
+                                 " m of road on its left to pass it");
+        }
+        const auto near = [&](float mark) { return std::abs(mark - alongs[i]) < lane_hazard_spacing; };
+        bool crowded = std::any_of(marks.begin(), marks.end(), near);
+        for (std::size_t j = 0; j < hazards.size(); ++j) crowded = crowded || (j != i && near(alongs[j]));
+        if (crowded) {
+            hazard.position.fail("a place in the lane at least " + metres(lane_hazard_spacing) +
+                                 " m along the route from its ends, corners, zones, mines and parked cars");
+        }
+    }
 }
 
 std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) {
@@ -109,7 +192,16 @@ void read_end(const DataReader& entry, const LevelBoarding& boarding, const Carr
 
 }  // namespace
 
-CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size) {
+float half_across(glm::vec2 footprint, float heading, glm::vec2 road_way) {
+    const float radians = glm::radians(heading);
+    const glm::vec2 facing{std::sin(radians), std::cos(radians)};
+    const float lengthwise = std::abs(glm::dot(facing, road_way));
+    const float crosswise = std::abs(glm::dot(facing, right_of(road_way)));
+    return (footprint.x * lengthwise + footprint.y * crosswise) / 2;
+}
+
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size,
+                              const std::vector<RoadData>& roads) {
     const LevelBoarding& boarding = *boarding_of(level);
     CarrierLevelData carrier;
     carrier.route = read_route(entry, start, ground_size);
@@ -119,9 +211,8 @@ CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 star
     read_end(entry, boarding, route, stop_along, ground_size, carrier);
     carrier.refuel = read_points(entry, "refuel", ground_size);
     carrier.mines = read_points(entry, "mines", ground_size);
-    keep_off_route(route, entry, "mines", false);
     carrier.traffic = read_traffic(entry, ground_size);
-    keep_off_route(route, entry, "traffic", true);
+    check_hazards(route, entry, roads, fixed_marks(route, carrier, stop_along));
     carrier.coins = read_points(entry, "coins", ground_size);
     carrier.gifts = read_points(entry, "gifts", ground_size);
     if (entry.has("tunnels")) {

@@ -8,6 +8,7 @@
 namespace busway {
 
 class DataReader;
+struct RoadData;
 
 /// A stop or drop zone: a bay on the bus's lane and the passengers who board or alight there.
 struct ZoneData {
@@ -38,21 +39,39 @@ struct CarrierLevelData {
     std::optional<ZoneData> drop;     ///< where the pick-up sends the passengers
     std::optional<VolumeData> finish;  ///< the end of a level that has no drop zone
     std::vector<glm::vec2> refuel;
-    std::vector<glm::vec2> mines;       ///< off the route
-    std::vector<PlacedData> traffic;    ///< parked cars, off the route
+    std::vector<glm::vec2> mines;     ///< off the route, or in the lane with room to pass
+    std::vector<PlacedData> traffic;  ///< parked cars, off the route, or in the lane with room to pass
     std::vector<glm::vec2> coins;
     std::vector<glm::vec2> gifts;
     std::vector<VolumeData> tunnels;
     bool fire = false;  ///< the bus-fire timer runs in this level
 };
 
-/// How far from the route, in metres, mines and parked cars must stand, and how near to it the
-/// zones' centres must lie.
+/// Metres from the route beyond which a mine or a parked car stands clear of the bus's lane, and
+/// how near to the route the zones' centres must lie.
 inline constexpr float off_route_clearance = 5.0f;
 inline constexpr float on_route_tolerance = 3.0f;
+/// A mine or parked car nearer the route than `off_route_clearance` stands in the lane. It must stand
+/// on the route's road and leave at least `steer_room` metres of that road free on its left, the side
+/// a bus pulls out to (a bus's width, a metre from the hazard and some to spare), and lie at least
+/// `lane_hazard_spacing` metres along the route from its ends, its corners, its zones and every other
+/// mine or parked car, so that a bus has a straight stretch to pull out, pass and pull back in.
+inline constexpr float steer_room = 4.5f;
+inline constexpr float lane_hazard_spacing = 30.0f;
+
+/// How far a mine's trigger reaches from its centre, metres.
+inline constexpr float mine_reach = 0.6f;
+/// A parked car's width and length, metres.
+inline constexpr glm::vec2 parked_car_footprint{2.0f, 4.5f};
+
+/// Half the width, metres, that something `footprint` wide and long, facing `heading` degrees,
+/// takes across a road running along `road_way` (x, z).
+float half_across(glm::vec2 footprint, float heading, glm::vec2 road_way);
 
 /// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`, on a ground
-/// of `ground_size` metres centred on the origin. Throws DataError naming the file, the entry and the field.
-CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size);
+/// of `ground_size` metres centred on the origin with `roads` on it. Throws DataError naming the file,
+/// the entry and the field.
+CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size,
+                              const std::vector<RoadData>& roads);
 
 }  // namespace busway

@@ -23,7 +23,7 @@ PropData read_prop(const DataReader& entry, glm::vec2 ground) {
     return prop;
 }
 
-LevelData read_level(const DataReader& entry, int number, glm::vec2 ground) {
+LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads) {
     LevelData level;
     level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
@@ -31,7 +31,7 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground) {
         entry.each("props", [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
     if (entry.has("carrier") && number <= SceneData::level_count) {
-        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground);
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads);
     }
     return level;
 }
@@ -61,7 +61,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     });
     top.each("trees", [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
     const std::size_t levels = top.each("levels", [&](const DataReader& entry) {
-        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size));
+        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads));
     });
     if (levels != SceneData::level_count) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +

@@ -17,7 +17,7 @@ namespace busway {
 
 namespace {
 
-constexpr glm::vec3 traffic_car_size{2.0f, 1.5f, 4.5f};
+constexpr glm::vec3 traffic_car_size{parked_car_footprint.x, 1.5f, parked_car_footprint.y};
 constexpr float volume_height = 5.0f;
 
 class LevelBuilder {
@@ -56,7 +56,7 @@ public:
         bw::Object& mine = place("Mine", at, 0.0f, 0.15f);
         mine.set_tag(tags::mine);
         bw::Collider& trigger = mine.add<bw::Collider>();
-        trigger.set_sphere(0.6f);
+        trigger.set_sphere(mine_reach);
         trigger.set_trigger(true);
         look(mine, "mine", {0.8f, 0.3f, 0.8f}, {0.25f, 0.27f, 0.22f, 1.0f}).primitive = bw::Visual::Primitive::sphere;
         // Children 0 and 1: the blast, shown when the mine goes off.

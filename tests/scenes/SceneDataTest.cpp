@@ -78,8 +78,10 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
     for (const Case& c : cases) EXPECT_TRUE(error_for(c.text).starts_with(c.message)) << error_for(c.text);
 }
 
-std::string carrier_error_for(const std::string& first_carrier, const std::string& second_carrier = "") {
-    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "roads": [], "buildings": [], "trees": [])";
+std::string carrier_error_for(const std::string& first_carrier, const std::string& second_carrier = "",
+                              const std::string& roads = "[]") {
+    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "roads": )" + roads +
+                            R"(, "buildings": [], "trees": [])";
     std::string levels = R"({"start": [0, 0], "heading": 0, "carrier": )" + first_carrier + "}";
     levels += R"(,{"start": [0, 0], "heading": 0)" + (second_carrier.empty() ? "" : ", \"carrier\": " + second_carrier) + "}";
     for (int i = 2; i < 20; ++i) levels += R"(,{"start": [0, 0], "heading": 0})";
@@ -121,6 +123,49 @@ TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
     for (const Case& c : cases) {
         const std::string error = carrier_error_for(c.first, c.second);
         EXPECT_TRUE(error.starts_with(c.message)) << error;
+    }
+}
+
+// The route runs up x = 0 in the right-hand lane of a 10 m road; the level ends at its stop, 50 m along.
+TEST(SceneData, AHazardInTheLaneIsKeptWhereTheRoadLeavesRoomToPassIt) {
+    const std::string level = R"({"route": [[0, 0], [0, 200]], "stop": {"position": [0, 50], "size": [4.5, 10], "passengers": 3})";
+    const std::string up = R"([{"from": [-2.5, -20], "to": [-2.5, 220], "width": 10}])";
+    const std::string down = R"([{"from": [-2.5, 220], "to": [-2.5, -20], "width": 10}])";
+    const std::string narrow = R"([{"from": [0, -20], "to": [0, 220], "width": 5}])";
+    const std::string eight = R"([{"from": [-1, -20], "to": [-1, 220], "width": 8}])";
+    const std::string room = "levels[0].carrier.mines[0]: expected a place in the lane that leaves 4.5 m of road on its left";
+    const std::string spacing = "levels[0].carrier.mines[0]: expected a place in the lane at least 30 m along the route";
+    // The first level read, the file goes on to refuse only the second, which has no carrier entry.
+    const std::string accepted = "levels[1].carrier: missing";
+    struct Case {
+        std::string roads;
+        std::string hazards;
+        std::string message;
+    };
+    const Case cases[] = {
+        {up, R"("mines": [[0.5, 120]])", accepted},
+        {down, R"("mines": [[0.5, 120]])", accepted},
+        // Beyond the clearance it stands off the route, on a road or not.
+        {"[]", R"("mines": [[6.5, 120]])", accepted},
+        {up, R"("mines": [[3, 120]])", "levels[0].carrier.mines[0]: expected a place at least 5 m off the route, or on its road"},
+        // On the middle line, left of the bus: what is left of the road on that side is too little,
+        // whichever way the road was drawn.
+        {up, R"("mines": [[-4, 120]])", room},
+        {down, R"("mines": [[-4, 120]])", room},
+        {narrow, R"("mines": [[0, 120]])", room},
+        // A car along the kerb leaves room where the same car across the lane does not.
+        {eight, R"("traffic": [{"position": [1, 120], "heading": 0}])", accepted},
+        {eight, R"("traffic": [{"position": [1, 120], "heading": 90}])",
+         "levels[0].carrier.traffic[0].position: expected a place in the lane that leaves 4.5 m of road on its left"},
+        // Room to pull out and back in: clear of the stop, the route's end and the next hazard.
+        {up, R"("mines": [[0.5, 70]])", spacing},
+        {up, R"("mines": [[0.5, 185]])", spacing},
+        {up, R"("mines": [[0.5, 100], [0.5, 125]])", spacing},
+        {up, R"("mines": [[0.5, 100]], "traffic": [{"position": [-6.5, 115], "heading": 180}])", spacing},
+    };
+    for (const Case& c : cases) {
+        const std::string error = carrier_error_for(level + ", " + c.hazards + "}", "", c.roads);
+        EXPECT_TRUE(error.starts_with(c.message)) << c.hazards << ": " << error;
     }
 }
 
