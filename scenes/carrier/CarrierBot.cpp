@@ -95,7 +95,8 @@ bw::DriveInput CarrierBot::follow(const bw::Object& bus, const bw::VehicleContro
     return input;
 }
 
-/// Pure pursuit: the arc from the rear axle through a point ahead on the route.
+/// Pure pursuit: the arc from the rear axle through a point ahead on the route, or beside it where
+/// the bus pulls out to pass something in its lane.
 float CarrierBot::steering(const bw::Object& bus, const bw::VehicleController& vehicle) const {
     const bw::VehicleTuning& tuning = vehicle.tuning;
     float front = 0.0f;
@@ -110,7 +111,9 @@ float CarrierBot::steering(const bw::Object& bus, const bw::VehicleController& v
     const glm::vec2 heading = glm::normalize(ground(bus.forward()));
     const glm::vec2 right = glm::normalize(ground(bus.right()));
     const glm::vec2 axle = ground(bus.position()) + heading * rear;
-    const glm::vec2 to_target = plan_->route.point_at(along_ + look_ahead) - axle;
+    const float ahead = along_ + look_ahead;
+    const glm::vec2 target = plan_->route.point_at(ahead) - plan_->route.right_at(ahead) * pull_out(*plan_, ahead);
+    const glm::vec2 to_target = target - axle;
     const float alpha = std::atan2(glm::dot(to_target, right), glm::dot(to_target, heading));
     const float wheel = glm::degrees(std::atan(2.0f * wheelbase * std::sin(alpha) / glm::length(to_target)));
     const float top = std::max(tuning.top_speed_kmh, 1.0f);

@@ -14,10 +14,11 @@ class VehicleController;
 namespace busway {
 
 /// The autopilot of the carrier levels. It closes the instructions, then drives the bus on its real
-/// physics along the shown level's route: steering at a point ahead on the route, keeping a town
-/// speed, slowing for corners and braking toward each place where the bus is held (the stop, then the
-/// drop zone or the finish). While the bus is held or the driving controls are hidden it presses
-/// nothing; after the last hold it stands still and waits for the result.
+/// physics along the shown level's route: steering at a point ahead on the route (beside it, to pass
+/// a mine or a parked car standing in its lane), keeping a town speed, slowing for corners and
+/// braking toward each place where the bus is held (the stop, then the drop zone or the finish).
+/// While the bus is held or the driving controls are hidden it presses nothing; after the last hold
+/// it stands still and waits for the result.
 class CarrierBot : public bw::Bot {
 public:
     /// One plan per level, in level order.

@@ -45,6 +45,11 @@ float CarrierRoute::project(glm::vec2 where, float from, float to) const {
     return best_along;
 }
 
+glm::vec2 CarrierRoute::right_at(float distance) const {
+    const glm::vec2 way = glm::normalize(point_at(distance + 0.5f) - point_at(distance - 0.5f));
+    return {way.y, -way.x};
+}
+
 float CarrierRoute::distance_to(glm::vec2 where) const {
     float best = std::numeric_limits<float>::max();
     for (std::size_t segment = 0; segment + 1 < points_.size(); ++segment) {

@@ -22,6 +22,8 @@ public:
     /// How far along the point of the route nearest to `where` lies, looking only between `from` and
     /// `to` (so a route that passes a place twice is followed in order).
     float project(glm::vec2 where, float from, float to) const;
+    /// The unit vector (x, z) to the right of the way the route runs `distance` metres along.
+    glm::vec2 right_at(float distance) const;
     /// Shortest distance from `where` to the route.
     float distance_to(glm::vec2 where) const;
     /// How far along the first corner of at least `degrees` after `from` lies; the length when none.

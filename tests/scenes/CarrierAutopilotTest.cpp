@@ -2,12 +2,16 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Image.h"
 #include "play/GameManager_ZR.h"
+#include "scenes/carrier/CarrierRoute.h"
+#include "scenes/data/SceneData.h"
 #include "scenes/gameplay/GameplayScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace busway {
 namespace {
@@ -15,12 +19,23 @@ namespace {
 constexpr double frame_seconds = 1.0 / 60;
 constexpr int most_frames = 120 * 60;
 
+std::filesystem::path assets() { return std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets"; }
+
+/// The mines and parked cars of a carrier level that stand in the bus's lane.
+std::vector<glm::vec2> lane_hazards(const CarrierLevelData& level) {
+    const CarrierRoute route(level.route);
+    std::vector<glm::vec2> all = level.mines;
+    for (const PlacedData& car : level.traffic) all.push_back(car.position);
+    std::erase_if(all, [&](glm::vec2 at) { return route.distance_to(at) >= off_route_clearance; });
+    return all;
+}
+
 /// Every carrier level, as the game builds it from its data files, driven to its end by the
 /// level's autopilot on the real vehicle physics.
 class CarrierAutopilot : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        register_gameplay_scenes(engine.scenes(), std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets");
+        register_gameplay_scenes(engine.scenes(), assets());
         engine.trace().set_listener([this](const bw::Trace::Fields& line) {
             if (line["ev"] != "call") return;
             if (line["method"] == "OnLevelComplete") ++completions;
@@ -45,14 +60,26 @@ TEST_P(CarrierAutopilot, DrivesTheLevelToItsEndWithoutAScratch) {
     ASSERT_TRUE(scene->make_bot);
     const std::unique_ptr<bw::Bot> bot = scene->make_bot(engine);
 
+    const SceneData data = load_scene_data(assets() / "scenes" / "GamePlay_ZR.json");
+    const std::vector<glm::vec2> hazards = lane_hazards(*data.levels[static_cast<std::size_t>(level - 1)].carrier);
+    std::vector<float> nearest(hazards.size(), 1e9f);
+
     int frame = 0;
     for (; frame < most_frames && completions == 0 && failures == 0; ++frame) {
         engine.input() = bot->drive(engine);
         engine.frame(frame_seconds);
+        if (const bw::Object* bus = engine.find_with_tag("Player")) {
+            const glm::vec2 at{bus->position().x, bus->position().z};
+            for (std::size_t i = 0; i < hazards.size(); ++i) nearest[i] = std::min(nearest[i], glm::distance(at, hazards[i]));
+        }
     }
     EXPECT_EQ(completions, 1) << "level " << level << " after " << frame * frame_seconds << " s of play";
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(GameManager_ZR::instance->bus_health->fill_amount(), 1.0f) << "the bus drove into something";
+    // What stands in the lane is met and passed close by, not left behind a detour.
+    for (std::size_t i = 0; i < hazards.size(); ++i) {
+        EXPECT_LT(nearest[i], 4.5f) << "level " << level << ": the hazard at " << hazards[i].x << ", " << hazards[i].y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, CarrierAutopilot, ::testing::Range(1, 21),
