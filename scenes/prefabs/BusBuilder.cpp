@@ -70,6 +70,14 @@ bw::VehicleController& build_bus(bw::Engine& engine, bw::Object& parent, const B
     body.get<bw::Visual>()->primitive = bw::Visual::Primitive::box;
     // On the bus's own object, so that whatever the bus touches sees the tag "Player" on the collider.
     root.add<bw::Collider>().set_box({bus.width, bus.height - 0.4f, bus.length}, {0.0f, body_centre + 0.2f, 0.0f});
+    // The box above stands clear of the road by more than a cone's height; the bumpers close that gap
+    // at both ends, so that a cone is knocked over by the bus's face rather than slipping under it.
+    const float bumper_bottom = -bus_ride_height + body_lift;
+    for (const float end : {1.0f, -1.0f}) {
+        bw::Object& bumper = engine.create(end > 0.0f ? "FrontBumper" : "RearBumper", &root);
+        bumper.add<bw::Collider>().set_box({bus.width, 0.4f, 0.3f},
+                                           {0.0f, bumper_bottom + 0.2f, end * (bus.length / 2 - 0.15f)});
+    }
 
     bw::RigidBody& rigid = root.add<bw::RigidBody>();
     rigid.set_mass(bus.mass);
