@@ -188,8 +188,10 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
     const fs::path store = data / "progress.sqlite";
     const fs::path picture = dir_ / "notice.png";
     const std::string level = "--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1";
+    // A failed commit is learned from the writer thread a tick or more after it is tried; three seconds
+    // leave room for a machine that is busy, and the banner of a damaged store shows for eight.
     const std::string script =
-        "frames 10\npress GameManager_ZR.OkButton\nwait 1\nscreenshot " + picture.string() + "\n";
+        "frames 10\npress GameManager_ZR.OkButton\nwait 3\nscreenshot " + picture.string() + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
