@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace bw {
 
@@ -76,7 +77,7 @@ Clip coin_count() {
     });
 }
 
-Clip door() {
+Clip bus_door() {
     Noise noise;
     double low = 0.0;
     return render(1.0, [noise, low](double t) mutable {
@@ -116,33 +117,57 @@ Clip click() {
     return render(0.05, [](double t) { return 0.4 * std::exp(-t * 120.0) * std::sin(tau * 1500.0 * t); });
 }
 
-Clip soft_tone() {
-    return render(1.0, [](double t) { return 0.2 * std::sin(tau * 440.0 * t) * (0.6 + 0.4 * std::sin(tau * 2.0 * t)); });
-}
-
 double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-/// Four bars of a light tune at 120 beats a minute: pads, bass and an arpeggio over C, Am, F, G.
-Clip background_tune() {
+/// A bell-like note: partials that die away faster the higher they are.
+double bell(double hz, double t) {
+    if (t < 0.0) return 0.0;
+    return (std::sin(tau * hz * t) + 0.4 * std::sin(tau * hz * 2.01 * t) * std::exp(-t * 6.0)) * std::exp(-t * 7.0) *
+           std::min(1.0, t / 0.002);
+}
+
+/// Two rising bell notes, so a pickup reads as a reward and not as a warning.
+Clip pickup() {
+    return render(0.6, [](double t) {
+        const double fade = envelope(t, 0.6, 0.001, 0.05);
+        return 0.3 * fade * (bell(midi_hz(88), t) + bell(midi_hz(95), t - 0.09));
+    });
+}
+
+/// Eight bars at 120 beats a minute over C, Am, F, G twice: a pad, a walking bass, an arpeggio and a
+/// melody that answers itself in the second half, so the loop is heard as a tune and not as a drone.
+Clip gameplay_music() {
     const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+    // Two beats a note; 0 rests.
+    const std::array<int, 32> melody{76, 79, 77, 76, 72, 76, 74, 72, 69, 72, 74, 76, 74, 71, 67, 0,
+                                     76, 79, 81, 79, 77, 76, 74, 72, 72, 74, 76, 72, 74, 71, 72, 0};
     const double bar = 2.0;
     const double step = 0.25;
-    return render(bar * 4.0, [chords, bar, step](double t) {
+    const double note_length = 0.5;
+    return render(bar * 8.0, [chords, melody, bar, step, note_length](double t) {
         const auto index = static_cast<std::size_t>(t / bar) % chords.size();
         const auto& chord = chords[index];
         const double in_bar = std::fmod(t, bar);
         double pad = 0.0;
         for (const int note : chord) pad += std::sin(tau * midi_hz(note) * t);
-        pad *= 0.06 * envelope(in_bar, bar, 0.3, 0.3);
+        pad *= 0.045 * envelope(in_bar, bar, 0.3, 0.3);
         const double in_step = std::fmod(in_bar, step);
         const auto which = static_cast<std::size_t>(in_bar / step) % 4;
         const int arp_note = which == 3 ? chord[1] + 12 : chord[which] + 12;
-        const double arp = 0.08 * std::sin(tau * midi_hz(arp_note) * t) * std::exp(-in_step * 9.0) *
+        const double arp = 0.05 * std::sin(tau * midi_hz(arp_note) * t) * std::exp(-in_step * 9.0) *
                            envelope(in_step, step, 0.004, 0.02);
         const double in_beat = std::fmod(in_bar, 0.5);
-        const double bass = 0.16 * soft_square(tau * midi_hz(chord[0] - 24) * t, 1.5) * std::exp(-in_beat * 4.0) *
+        const auto beat = static_cast<std::size_t>(in_bar / 0.5);
+        const int bass_note = chord[beat % 2 == 0 ? 0 : 2] - 24;
+        const double bass = 0.14 * soft_square(tau * midi_hz(bass_note) * t, 1.5) * std::exp(-in_beat * 4.0) *
                             envelope(in_beat, 0.5, 0.005, 0.02);
-        return pad + arp + bass;
+        const auto at = static_cast<std::size_t>(t / note_length) % melody.size();
+        const double in_note = std::fmod(t, note_length);
+        const double hz = melody[at] > 0 ? midi_hz(melody[at]) : 0.0;
+        const double lead = melody[at] > 0 ? 0.12 * soft_square(tau * hz * t, 1.2) *
+                                                 envelope(in_note, note_length, 0.01, 0.08) * (1.0 - 0.4 * in_note)
+                                           : 0.0;
+        return pad + arp + bass + lead;
     });
 }
 
@@ -154,28 +179,33 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"horn_3", [] { return horn({185.0, 233.0, 277.0}, 2.0); }},
         {"reverse_beeper", reverse_beeper},
         {"coin_count", coin_count},
-        {"door", door},
+        {"bus_door", bus_door},
         {"whistle", whistle},
         {"beep", beep},
         {"crash", crash},
         {"click", click},
-        {"gameplay", background_tune},
+        {"gameplay_music", gameplay_music},
+        {"pickup", pickup},
     };
     return table;
 }
 }  // namespace
 
-Clip ClipSynth::make(std::string_view name) {
+std::optional<Clip> ClipSynth::make(std::string_view name) {
     const auto found = makers().find(name);
-    return found != makers().end() ? found->second() : soft_tone();
+    if (found == makers().end()) return std::nullopt;
+    return found->second();
 }
+
+bool ClipSynth::has(std::string_view name) { return makers().contains(name); }
 
 std::shared_ptr<const Clip> ClipSynth::clip(std::string_view name) {
     const auto found = made_.find(std::string(name));
     if (found != made_.end()) return found->second;
-    auto made = std::make_shared<const Clip>(make(name));
-    made_.emplace(std::string(name), made);
-    return made;
+    std::optional<Clip> made = make(name);
+    auto kept = made ? std::make_shared<const Clip>(std::move(*made)) : nullptr;
+    made_.emplace(std::string(name), kept);
+    return kept;
 }
 
 }  // namespace bw

@@ -38,23 +38,35 @@ SoundScene::Frame SoundScene::read(Engine& engine) {
     frame.paused = engine.listener().paused;
     const float listener_volume = std::clamp(engine.listener().volume, 0.0f, 1.0f);
     const float hum = engine_pitch(engine);
-    for (const auto& root : engine.roots()) visit(*root, listener_volume, hum, frame);
+    for (const auto& root : engine.roots()) visit(engine, *root, listener_volume, hum, frame);
     return frame;
 }
 
-void SoundScene::visit(Object& object, float listener_volume, float hum_pitch, Frame& frame) {
+void SoundScene::visit(Engine& engine, Object& object, float listener_volume, float hum_pitch, Frame& frame) {
     for (const auto& component : object.components()) {
         auto* source = dynamic_cast<SoundSource*>(component.get());
         if (source == nullptr) continue;
-        for (const std::string& clip : source->take_one_shots()) {
-            frame.one_shots.push_back({0, clips_.clip(clip), source->volume() * listener_volume, 1.0f, false});
+        for (const std::string& name : source->take_one_shots()) {
+            if (auto clip = clip_for(engine, name, object)) {
+                frame.one_shots.push_back({0, std::move(clip), source->volume() * listener_volume, 1.0f, false});
+            }
         }
         if (!source->playing() || source->clip().empty()) continue;
+        auto clip = clip_for(engine, source->clip(), object);
+        if (!clip) continue;
         const float pitch = source->follows_engine() ? hum_pitch : 1.0f;
         frame.playing.push_back(
-            {key_of(*source), clips_.clip(source->clip()), source->volume() * listener_volume, pitch, source->loop()});
+            {key_of(*source), std::move(clip), source->volume() * listener_volume, pitch, source->loop()});
     }
-    for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), listener_volume, hum_pitch, frame);
+    for (std::size_t i = 0; i < object.child_count(); ++i) visit(engine, object.child(i), listener_volume, hum_pitch, frame);
+}
+
+std::shared_ptr<const Clip> SoundScene::clip_for(Engine& engine, const std::string& name, const Object& source) {
+    auto clip = clips_.clip(name);
+    if (!clip && missing_.insert(name).second) {
+        engine.log_error("no sound clip is called \"" + name + "\" (a sound source on " + source.path() + ")");
+    }
+    return clip;
 }
 
 }  // namespace bw

@@ -3,6 +3,9 @@
 #include "app/audio/ClipSynth.h"
 #include "app/audio/Mixer.h"
 
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace bw {
@@ -14,7 +17,8 @@ class Object;
 /// its volume times the listener's, each with the clip it names, the one-shots the sources started,
 /// and the listener's pause. Sources that follow an engine play at the pace of the vehicle that
 /// reports to the player's heads-up display. It takes the one-shots (that is what they wait for) and
-/// changes nothing else.
+/// changes nothing else. A clip name the synthesiser lacks is an error in the engine's log, once per
+/// name, and that sound stays silent.
 class SoundScene {
 public:
     struct Frame {
@@ -31,9 +35,12 @@ public:
     static float engine_pitch(const Engine& engine);
 
 private:
-    void visit(Object& object, float listener_volume, float hum_pitch, Frame& frame);
+    void visit(Engine& engine, Object& object, float listener_volume, float hum_pitch, Frame& frame);
+    /// The clip `name`, or nullptr, logging a missing one once as an error naming `source`'s object.
+    std::shared_ptr<const Clip> clip_for(Engine& engine, const std::string& name, const Object& source);
 
     ClipSynth clips_;
+    std::unordered_set<std::string> missing_;
 };
 
 }  // namespace bw

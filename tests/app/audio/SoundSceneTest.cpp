@@ -23,7 +23,7 @@ TEST(SoundScene, HearsPlayingSourcesAtTheirVolumeTimesTheListeners) {
     Engine engine;
     source(engine, "Horn", "horn_1", 0.5f);
     source(engine, "Off", "horn_2", 1.0f).set_enabled(false);
-    source(engine, "Hidden", "door", 1.0f).object().set_active(false);
+    source(engine, "Hidden", "bus_door", 1.0f).object().set_active(false);
     engine.listener().volume = 0.5f;
     SoundScene scene;
     const SoundScene::Frame frame = scene.read(engine);
@@ -47,6 +47,27 @@ TEST(SoundScene, TakesOneShotsOnce) {
     EXPECT_TRUE(scene.read(engine).one_shots.empty());
 }
 
+TEST(SoundScene, AClipTheSynthesiserLacksIsAnErrorOncePerNameAndStaysSilent) {
+    Engine engine;
+    std::vector<std::string> logged;
+    engine.trace().set_listener([&logged](const Trace::Fields& line) {
+        if (line["ev"] == "log") logged.push_back(line["text"].get<std::string>());
+    });
+    source(engine, "Music", "no_such_music", 1.0f);
+    source(engine, "AlsoMusic", "no_such_music", 1.0f);
+    SoundSource& shots = source(engine, "Shots", "", 1.0f);
+    ASSERT_TRUE(shots.play_one_shot("no_such_shot"));
+    ASSERT_TRUE(shots.play_one_shot("click"));
+    SoundScene scene;
+    const SoundScene::Frame frame = scene.read(engine);
+    EXPECT_TRUE(frame.playing.empty());
+    EXPECT_EQ(frame.one_shots.size(), 1u);
+    scene.read(engine);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "error: no sound clip is called \"no_such_music\" (a sound source on Music)");
+    EXPECT_NE(logged[1].find("\"no_such_shot\""), std::string::npos) << logged[1];
+}
+
 TEST(SoundScene, TheEngineHumIdlesWithoutAPlayersBus) { EXPECT_FLOAT_EQ(SoundScene::engine_pitch(Engine{}), 1.0f); }
 
 using HeardVehicle = test::VehicleScene;
@@ -58,7 +79,7 @@ TEST_F(HeardVehicle, EngineSoundsFollowTheVehicleThatReportsToThePlayersHud) {
     VehicleController& idler = bus({20.0f, ride_height, 0.0f}, "Idler");
     Heard reports;
     idler.set_reports(record(reports));
-    SoundSource& hum = source(engine, "Hum", "any_clip", 0.5f);
+    SoundSource& hum = source(engine, "Hum", "horn_1", 0.5f);
     hum.set_follows_engine(true);
     source(engine, "NamedLikeAnEngine", "engine_rev", 0.25f);
     drive({0.3f, 0.0f, 0.0f, false}, 4.0);
