@@ -296,6 +296,7 @@ void GameManager_ZR::OnLevelComplete() {
     }
     engine().trace().emit("call", {{"method", "OnLevelComplete"}});
     outcome_ = Outcome::completed;
+    set_own_sound(false);
     start_routine("Compelete");
     MenuManager_ZR::is_lvl_win = true;
     iscomp = true;
@@ -323,6 +324,7 @@ void GameManager_ZR::OnLevelFail() {
     if (outcome_ != Outcome::open) return;
     outcome_ = Outcome::failed;
     engine().trace().emit("call", {{"method", "OnLevelFail"}});
+    set_own_sound(false);
     set_shown(&G::failpanel, true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
     report("Fail_Mode_" + std::to_string(stored(keys::current_mode)) + "Level_", stored(keys::level_num));
@@ -339,6 +341,7 @@ bw::Routine GameManager_ZR::race_count_wait() {
     // A level decided during the countdown does not start.
     if (outcome_ != Outcome::open) co_return;
     set_shown(&G::controlpanel, true);
+    set_own_sound(true);
     isracing = true;
 }
 
@@ -414,7 +417,10 @@ void GameManager_ZR::OnSettingCancel() {
 }
 
 void GameManager_ZR::OkButton() {
-    if (outcome_ == Outcome::open) set_shown(&G::controlpanel, true);
+    if (outcome_ == Outcome::open) {
+        set_shown(&G::controlpanel, true);
+        set_own_sound(true);
+    }
     set_shown(&G::instructionpanel, false);
 }
 

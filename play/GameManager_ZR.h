@@ -15,7 +15,8 @@ namespace busway {
 /// The controller of a gameplay scene. It opens the level chosen in the menu, keeps the heads-up
 /// display (fuel, cash, speed fine, reward count), answers the pause, settings, horn, door, refuel
 /// and scene-change buttons, and ends the level when another script calls `OnLevelComplete` or
-/// `OnLevelFail`. Every gameplay scene holds one, on an object that also carries a sound source.
+/// `OnLevelFail`. Every gameplay scene holds one, on an object that also carries a sound source: the
+/// engine's, heard from the moment the driving controls first show until the level ends.
 class GameManager_ZR : public bw::Script<GameManager_ZR> {
 public:
     static constexpr const char* script_name = "GameManager_ZR";

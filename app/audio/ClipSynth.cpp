@@ -88,6 +88,27 @@ Clip bus_door() {
     });
 }
 
+/// The gearbox's clunk: a dull knock with a short metallic tick on top.
+Clip gear_change() {
+    Noise noise;
+    return render(0.3, [noise](double t) mutable {
+        const double knock = std::sin(tau * 95.0 * t) * std::exp(-t * 28.0);
+        const double tick = noise.next() * std::exp(-t * 90.0);
+        return envelope(t, 0.3, 0.001, 0.05) * (0.45 * knock + 0.25 * tick);
+    });
+}
+
+// Whole cycles of every partial and of the wobble fit the second, so the squeal loops for as long as
+// the brakes are held.
+Clip brake_squeal() {
+    return render(1.0, [](double t) {
+        const double wobble = 0.7 + 0.3 * std::sin(tau * 6.0 * t);
+        const double tone = std::sin(tau * 2900.0 * t) + 0.45 * std::sin(tau * 4350.0 * t + 0.4 * std::sin(tau * 11.0 * t)) +
+                            0.2 * std::sin(tau * 5800.0 * t);
+        return 0.22 * wobble * tone;
+    });
+}
+
 Clip whistle() {
     Noise noise;
     double phase = 0.0;
@@ -181,6 +202,8 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"coin_count", coin_count},
         {"bus_door", bus_door},
         {"whistle", whistle},
+        {"gear_change", gear_change},
+        {"brake_squeal", brake_squeal},
         {"beep", beep},
         {"crash", crash},
         {"click", click},

@@ -613,6 +613,35 @@ TEST_F(GameManagerTest, SettingsOverlayPausesTheGameButNotTheSound) {
     EXPECT_TRUE(gm.isbusdoor_open);
 }
 
+TEST(GameManagerEngineSound, IsHeardFromTheMomentTheBusCanMoveUntilTheLevelEnds) {
+    struct Case {
+        int mode;
+        const char* ending;
+    };
+    for (const Case c : {Case{modes::carrier, "OnLevelComplete"}, Case{modes::green_land, "OnLevelFail"},
+                         Case{modes::free_drive, "OnLevelFail"}, Case{modes::racing, "OnLevelComplete"}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.ending);
+        GameManagerScene scene;
+        scene.start_level(c.mode, 1);
+        const bw::SoundSource& hum = *scene.gm().object().get<bw::SoundSource>();
+        EXPECT_FALSE(hum.playing()) << "silent behind the instructions or the countdown";
+        if (scene.shown("instructionpanel")) scene.gm().call("OkButton");
+        else scene.run_for(6.5);
+        ASSERT_TRUE(scene.shown("controlpanel"));
+        EXPECT_TRUE(hum.playing());
+        scene.gm().call(c.ending);
+        EXPECT_FALSE(hum.playing());
+    }
+}
+
+TEST(GameManagerEngineSound, StaysSilentWhenTheLevelEndedBeforeTheCountdownDid) {
+    GameManagerScene scene;
+    scene.start_level(modes::free_drive, 1);
+    scene.gm().call("OnLevelFail");
+    scene.run_for(6.5);
+    EXPECT_FALSE(scene.gm().object().get<bw::SoundSource>()->playing());
+}
+
 TEST_F(GameManagerTest, EachHornButtonPlaysItsOwnSoundWhileHeld) {
     scene.start_level(modes::carrier, 3);
     ASSERT_EQ(gm.horn_sound.size(), 3u);

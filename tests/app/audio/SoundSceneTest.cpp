@@ -81,26 +81,34 @@ TEST_F(HeardVehicle, EngineSoundsFollowTheVehicleThatReportsToThePlayersHud) {
     idler.set_reports(record(reports));
     SoundSource& hum = source(engine, "Hum", "horn_1", 0.5f);
     hum.set_follows_engine(true);
-    source(engine, "NamedLikeAnEngine", "engine_rev", 0.25f);
+    source(engine, "NamedLikeAnEngine", "engine_rev", 0.1f);
     drive({0.3f, 0.0f, 0.0f, false}, 4.0);
     ASSERT_GT(racer.rpm(), idler.rpm() + 500.0f);
     const auto pitch_at = [](const VehicleController& v) { return std::clamp(v.rpm() / 800.0f, 0.7f, 3.2f); };
 
     SoundScene scene;
-    const auto pitch_of = [&](float volume) {
+    // The hum is the louder voice: at least its idling share of 0.5, above the other's 0.1.
+    const auto voice_of = [&](bool follows) {
         const SoundScene::Frame frame = scene.read(engine);
         const auto voice = std::find_if(frame.playing.begin(), frame.playing.end(),
-                                        [volume](const VoiceRequest& v) { return v.volume == volume; });
-        return voice != frame.playing.end() ? voice->pitch : -1.0f;
+                                        [follows](const VoiceRequest& v) { return (v.volume > 0.15f) == follows; });
+        return voice != frame.playing.end() ? *voice : VoiceRequest{0, nullptr, -1.0f, -1.0f};
     };
-    EXPECT_FLOAT_EQ(pitch_of(0.5f), pitch_at(idler));
+    EXPECT_FLOAT_EQ(voice_of(true).pitch, pitch_at(idler));
     EXPECT_FLOAT_EQ(SoundScene::engine_pitch(engine), pitch_at(idler));
-    EXPECT_FLOAT_EQ(pitch_of(0.25f), 1.0f) << "a clip's name does not make it an engine's sound";
+    // The idler's driver holds a third of the throttle; at none it would still be heard at 0.45.
+    EXPECT_NEAR(idler.engine_load(), 0.3f, 1e-6f);
+    EXPECT_FLOAT_EQ(voice_of(true).volume, 0.5f * (0.45f + 0.55f * 0.3f));
+    EXPECT_FLOAT_EQ(voice_of(false).pitch, 1.0f) << "a clip's name does not make it an engine's sound";
+    EXPECT_FLOAT_EQ(voice_of(false).volume, 0.1f);
     idler.set_reports({});
     racer.set_reports(record(reports));
-    EXPECT_FLOAT_EQ(pitch_of(0.5f), pitch_at(racer));
+    EXPECT_FLOAT_EQ(voice_of(true).pitch, pitch_at(racer));
+    EXPECT_FLOAT_EQ(voice_of(true).volume, 0.5f * (0.45f + 0.55f * racer.engine_load()));
+    EXPECT_GT(racer.engine_load(), 0.9f);
     racer.set_reports({});
-    EXPECT_FLOAT_EQ(pitch_of(0.5f), 1.0f) << "no vehicle reports, so none is heard";
+    EXPECT_FLOAT_EQ(voice_of(true).pitch, 1.0f) << "no vehicle reports, so none is heard";
+    EXPECT_FLOAT_EQ(voice_of(true).volume, 0.5f);
 }
 
 }  // namespace
