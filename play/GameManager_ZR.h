@@ -69,9 +69,21 @@ public:
     bool overspeed = false;       ///< above 60 km/h (set by the vehicle controller)
     bool isracing = false;        ///< the countdown is over; opponents may start
 
+    /// The clips of the level's events: the countdown's beeps and its last one, the warden's whistle
+    /// at a speed fine, the win jingle and the fail sound.
+    static constexpr const char* countdown_clip = "beep";
+    static constexpr const char* countdown_go_clip = "beep_go";
+    static constexpr const char* whistle_clip = "whistle";
+    static constexpr const char* win_clip = "win_jingle";
+    static constexpr const char* fail_clip = "fail";
+
     void awake() override;
     void start() override;
     void update() override;
+
+    /// Plays `clip` once over the level's sounds at `volume` (0..1), from a source of the controller's
+    /// own that plays for as long as the controller's object is active.
+    void play_effect(std::string clip, float volume = 1.0f);
 
     /// Shows the stored level's root and puts the chosen bus on the level's start marker.
     void LevelSelection();
@@ -146,6 +158,7 @@ private:
     void add_to_balance(int amount);
     void report(std::string_view name, int value);
 
+    bw::Ref<bw::SoundSource> effects_;
     bool reward_paid_ = false;
     Outcome outcome_ = Outcome::open;
     bool pause_shown_ = false;

@@ -45,6 +45,8 @@ double envelope(double t, double length, double attack, double release) {
 
 double soft_square(double phase, double drive) { return std::tanh(std::sin(phase) * drive) / std::tanh(drive); }
 
+double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
 // Whole cycles of every partial fit the clip's length, so looping it is seamless.
 Clip engine_hum() {
     return render(2.0, [](double t) {
@@ -103,7 +105,8 @@ Clip gear_change() {
 Clip brake_squeal() {
     return render(1.0, [](double t) {
         const double wobble = 0.7 + 0.3 * std::sin(tau * 6.0 * t);
-        const double tone = std::sin(tau * 2900.0 * t) + 0.45 * std::sin(tau * 4350.0 * t + 0.4 * std::sin(tau * 11.0 * t)) +
+        const double warble = 0.4 * std::sin(tau * 11.0 * t);
+        const double tone = std::sin(tau * 2900.0 * t) + 0.45 * std::sin(tau * 4350.0 * t + warble) +
                             0.2 * std::sin(tau * 5800.0 * t);
         return 0.22 * wobble * tone;
     });
@@ -134,11 +137,60 @@ Clip crash() {
     });
 }
 
+/// A mine going off: a deep boom under a long rumble of filtered noise.
+Clip blast() {
+    Noise noise;
+    double low = 0.0;
+    return render(2.0, [noise, low](double t) mutable {
+        low += 0.04 * (noise.next() - low);
+        const double boom = std::sin(tau * (38.0 + 30.0 * std::exp(-t * 6.0)) * t) * std::exp(-t * 3.0);
+        const double rumble = 4.0 * low * std::exp(-t * 1.8);
+        const double crack = noise.next() * std::exp(-t * 25.0);
+        return envelope(t, 2.0, 0.002, 0.3) * (0.6 * boom + 0.5 * rumble + 0.4 * crack);
+    });
+}
+
+/// The countdown's last beep, higher and longer than the others: go.
+Clip beep_go() {
+    return render(0.6, [](double t) {
+        const double tone = (std::sin(tau * 1760.0 * t) + 0.3 * std::sin(tau * 3520.0 * t)) / 1.3;
+        return 0.5 * envelope(t, 0.5, 0.004, 0.06) * tone;
+    });
+}
+
+/// Notes of `length` seconds in turn, each a bright bell; the last one rings on.
+Clip fanfare(const std::vector<int>& notes, double length, double ring) {
+    const double seconds = length * static_cast<double>(notes.size() - 1) + ring;
+    return render(seconds, [notes, length, ring, seconds](double t) {
+        double s = 0.0;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const double at = t - length * static_cast<double>(i);
+            const double hold = i + 1 == notes.size() ? ring : length;
+            s += soft_square(tau * midi_hz(notes[i]) * at, 1.3) * envelope(at, hold, 0.005, 0.05) *
+                 std::exp(-std::max(0.0, at) * 2.5);
+        }
+        return 0.3 * s * envelope(t, seconds, 0.001, 0.05);
+    });
+}
+
+Clip win_jingle() { return fanfare({72, 76, 79, 84, 79, 84}, 0.14, 0.9); }
+
+/// Falling notes that sag in pitch: the level is lost.
+Clip fail_sound() {
+    const std::array<int, 4> notes{67, 66, 65, 64};
+    const double length = 0.35;
+    return render(length * 4.0 + 0.4, [notes, length](double t) {
+        const auto index = std::min<std::size_t>(static_cast<std::size_t>(t / length), notes.size() - 1);
+        const double at = t - length * static_cast<double>(index);
+        const double hold = index + 1 == notes.size() ? length + 0.4 : length;
+        const double sag = index + 1 == notes.size() ? std::pow(2.0, -at * 0.8 / 12.0) : 1.0;
+        return 0.35 * soft_square(tau * midi_hz(notes[index] - 12) * sag * at, 2.0) * envelope(at, hold, 0.01, 0.08);
+    });
+}
+
 Clip click() {
     return render(0.05, [](double t) { return 0.4 * std::exp(-t * 120.0) * std::sin(tau * 1500.0 * t); });
 }
-
-double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 /// A bell-like note: partials that die away faster the higher they are.
 double bell(double hz, double t) {
@@ -207,6 +259,10 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"beep", beep},
         {"crash", crash},
         {"click", click},
+        {"blast", blast},
+        {"beep_go", beep_go},
+        {"win_jingle", win_jingle},
+        {"fail", fail_sound},
         {"gameplay_music", gameplay_music},
         {"pickup", pickup},
     };

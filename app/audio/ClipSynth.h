@@ -12,8 +12,9 @@ namespace bw {
 
 /// The game's sounds, made in code on first use and kept: an engine hum (played faster as the engine
 /// turns faster), the gear change, the brake squeal, three horns, the reversing beeper, the reward's
-/// coin count, the bus door, a pickup's chime, a whistle, countdown beeps, a crash, a button click and
-/// the gameplay music. Every clip loops without a click. A name the table lacks has no clip: a fault of the scene that names it.
+/// coin count, the bus door, a pickup's chime, a whistle, countdown beeps, a crash, a mine's blast, a
+/// button click, the win jingle, the fail sound and the gameplay music. Every clip loops without a
+/// click. A name the table lacks has no clip: a fault of the scene that names it.
 class ClipSynth {
 public:
     /// The clip for `name`, the same one each time; nullptr for a name the table lacks.

@@ -57,9 +57,10 @@ void SoundScene::visit(Engine& engine, Object& object, float listener_volume, co
     for (const auto& component : object.components()) {
         auto* source = dynamic_cast<SoundSource*>(component.get());
         if (source == nullptr) continue;
-        for (const std::string& name : source->take_one_shots()) {
-            if (auto clip = clip_for(engine, name, object)) {
-                frame.one_shots.push_back({0, std::move(clip), source->volume() * listener_volume, 1.0f, false});
+        for (const SoundSource::OneShot& shot : source->take_one_shots()) {
+            if (auto clip = clip_for(engine, shot.clip, object)) {
+                const float volume = shot.volume * source->volume() * listener_volume;
+                frame.one_shots.push_back({0, std::move(clip), volume, 1.0f, false});
             }
         }
         if (!source->playing() || source->clip().empty()) continue;

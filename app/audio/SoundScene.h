@@ -16,9 +16,9 @@ class Object;
 /// Reads the engine's audio model for the mixer: every playing sound source on an active object at
 /// its volume times the listener's, each with the clip it names, the one-shots the sources started,
 /// and the listener's pause. Sources that follow an engine play at the pace of the vehicle that
-/// reports to the player's heads-up display, louder as it pulls harder. It takes the one-shots (that is what they wait for) and
-/// changes nothing else. A clip name the synthesiser lacks is an error in the engine's log, once per
-/// name, and that sound stays silent.
+/// reports to the player's heads-up display, louder as it pulls harder. It takes the one-shots (that
+/// is what they wait for) and changes nothing else. A clip name the synthesiser lacks is an error in
+/// the engine's log, once per name, and that sound stays silent.
 class SoundScene {
 public:
     struct Frame {

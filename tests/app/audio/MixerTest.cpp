@@ -66,7 +66,8 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
         return std::all_of(clip.samples.begin(), clip.samples.end(), [](float s) { return std::abs(s) <= 1.0f; });
     };
     for (const char* name :
-         {"engine_rev", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count", "gameplay_music"}) {
+         {"engine_rev", "brake_squeal", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count",
+          "gameplay_music"}) {
         const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;
@@ -77,7 +78,8 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
         // The step from the last sample back to the first is no bigger than the clip's own steps.
         EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), steepest * 1.1f) << name;
     }
-    for (const char* name : {"bus_door", "pickup", "whistle", "beep", "crash", "click"}) {
+    for (const char* name : {"bus_door", "pickup", "gear_change", "whistle", "beep", "beep_go", "crash", "blast",
+                             "click", "win_jingle", "fail"}) {
         const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;

@@ -1,7 +1,10 @@
 #include "app/audio/ClipSynth.h"
 
+#include "bus/Player.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/GameManager_ZR.h"
 #include "scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,16 @@ TEST(SceneClips, EverySoundSourceOfEveryGameSceneNamesAClipTheSynthesiserMakes) 
     }
     for (const char* heard : {"gameplay_music", "bus_door", "pickup", "engine_rev"}) {
         EXPECT_TRUE(every_clip.contains(heard)) << heard << " is named by no scene";
+    }
+}
+
+TEST(SceneClips, EveryEventsClipIsMade) {
+    using busway::GameManager_ZR;
+    for (const char* clip : {GameManager_ZR::countdown_clip, GameManager_ZR::countdown_go_clip,
+                             GameManager_ZR::whistle_clip, GameManager_ZR::win_clip, GameManager_ZR::fail_clip,
+                             busway::Player::crash_clip, busway::Player::blast_clip,
+                             VehicleController::gear_change_clip}) {
+        EXPECT_TRUE(ClipSynth::has(clip)) << clip;
     }
 }
 

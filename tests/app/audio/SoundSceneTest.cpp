@@ -37,13 +37,18 @@ TEST(SoundScene, HearsPlayingSourcesAtTheirVolumeTimesTheListeners) {
 
 TEST(SoundScene, TakesOneShotsOnce) {
     Engine engine;
-    SoundSource& s = source(engine, "Gm", "", 1.0f);
+    SoundSource& s = source(engine, "Gm", "", 0.5f);
     ASSERT_TRUE(s.play_one_shot("coin_count"));
+    ASSERT_TRUE(s.play_one_shot("crash", 0.5f));
+    engine.listener().volume = 0.8f;
     SoundScene scene;
     const SoundScene::Frame first = scene.read(engine);
     EXPECT_TRUE(first.playing.empty());  // a source with no clip of its own only carries one-shots
-    ASSERT_EQ(first.one_shots.size(), 1u);
+    ASSERT_EQ(first.one_shots.size(), 2u);
     EXPECT_FALSE(first.one_shots[0].loop);
+    // Its own share, the source's volume and the listener's.
+    EXPECT_FLOAT_EQ(first.one_shots[0].volume, 0.4f);
+    EXPECT_FLOAT_EQ(first.one_shots[1].volume, 0.2f);
     EXPECT_TRUE(scene.read(engine).one_shots.empty());
 }
 

@@ -563,8 +563,8 @@ TEST_F(VehicleSoundTest, EveryGearChangeIsHeardOnceAndTheEngineLoadFollowsThePed
         engine.frame(1.0 / 60);
         if (vehicle.gear() != last_gear) ++shifts;
         last_gear = vehicle.gear();
-        for (const std::string& clip : gear->take_one_shots()) {
-            EXPECT_EQ(clip, VehicleController::gear_change_clip);
+        for (const SoundSource::OneShot& shot : gear->take_one_shots()) {
+            EXPECT_EQ(shot.clip, VehicleController::gear_change_clip);
             --shifts;
         }
         EXPECT_FALSE(squeal->playing()) << "a bus speeding up does not squeal";
