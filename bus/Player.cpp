@@ -14,6 +14,7 @@
 #include "play/GameManager_ZR.h"
 #include "play/vocabulary/ProgressKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace busway {
@@ -190,6 +191,11 @@ void Player::refuel(bw::Object& point) {
 void Player::refill_off() { set_shown(&Player::refill, false); }
 
 void Player::on_collision_enter(const bw::Collision& collision) {
+    if (collision.relative_speed >= crash_least_speed) {
+        if (GameManager_ZR* gm = game()) {
+            gm->play_effect(crash_clip, std::min(1.0f, collision.relative_speed / crash_full_speed));
+        }
+    }
     if (collision.collider != nullptr && collision.collider->belongs_to(tags::traffic)) take_traffic_hit();
 }
 
@@ -282,6 +288,7 @@ bw::Routine Player::blast_wait() {
     const bw::ObjectRef mine = park_collider;
     co_await bw::wait_for(blast_delay);
     hold(true);
+    if (GameManager_ZR* gm = game()) gm->play_effect(blast_clip);
     if (bw::Object* blasted = linked_copy(&Player::park_collider, mine)) {
         for (const std::size_t effect : {first_blast_effect, second_blast_effect}) {
             if (effect < blasted->child_count()) {

@@ -49,6 +49,12 @@ enum class WatchStep;
 class Player : public bw::Script<Player> {
 public:
     static constexpr const char* script_name = "Player";
+    /// The clips of the bus's hits and of a mine going off under it.
+    static constexpr const char* crash_clip = "crash";
+    static constexpr const char* blast_clip = "blast";
+    /// m/s between the bus and what it hits: from the first a hit is heard, at the second at full volume.
+    static constexpr float crash_least_speed = 1.5f;
+    static constexpr float crash_full_speed = 12.0f;
     static void describe(bw::ScriptBuilder<Player>& s);
 
     /// The live bus; the first one created keeps the slot until its object is destroyed.

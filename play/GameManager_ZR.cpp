@@ -120,6 +120,12 @@ void GameManager_ZR::describe(bw::ScriptBuilder<GameManager_ZR>& s) {
 
 void GameManager_ZR::awake() {
     if (instance.get() == nullptr) instance = bw::Ref<GameManager_ZR>(this);
+    // Its own source, so that an event is heard whichever of the scene's sounds are switched off.
+    effects_ = bw::Ref<bw::SoundSource>(&engine().create("Effects", &object()).add<bw::SoundSource>());
+}
+
+void GameManager_ZR::play_effect(std::string clip, float volume) {
+    if (bw::SoundSource* effects = effects_.get()) effects->play_one_shot(std::move(clip), volume);
 }
 
 void GameManager_ZR::start() {
@@ -172,6 +178,7 @@ void GameManager_ZR::open_level(int mode) {
             set_shown(&G::instructionpanel, false);
             set_shown(&G::race_count, true);
             set_child_shown(&G::race_count, 0, true);
+            play_effect(countdown_clip);
             start_routine("race_count_wait");
             break;
         default:
@@ -229,6 +236,7 @@ void GameManager_ZR::charge_speed_fine() {
     if (stored(keys::level_num) != speed_limit_level || !overspeed || chek_speed) return;
     set_shown(&G::speed_limit_img, true);
     add_to_balance(-speed_fine);
+    play_effect(whistle_clip);
     overspeed = false;
     invoke("speed_img", speed_notice_seconds);
     invoke("chek_condition", speed_fine_interval);
@@ -295,7 +303,9 @@ void GameManager_ZR::OnLevelComplete() {
         return;
     }
     engine().trace().emit("call", {{"method", "OnLevelComplete"}});
+    if (outcome_ == Outcome::open) play_effect(win_clip);
     outcome_ = Outcome::completed;
+    set_own_sound(false);
     start_routine("Compelete");
     MenuManager_ZR::is_lvl_win = true;
     iscomp = true;
@@ -323,6 +333,8 @@ void GameManager_ZR::OnLevelFail() {
     if (outcome_ != Outcome::open) return;
     outcome_ = Outcome::failed;
     engine().trace().emit("call", {{"method", "OnLevelFail"}});
+    set_own_sound(false);
+    play_effect(fail_clip);
     set_shown(&G::failpanel, true);
     engine().set_time_scale(bw::Clock::paused_time_scale);
     report("Fail_Mode_" + std::to_string(stored(keys::current_mode)) + "Level_", stored(keys::level_num));
@@ -333,12 +345,15 @@ bw::Routine GameManager_ZR::race_count_wait() {
         co_await bw::wait_for(countdown_step_seconds);
         set_child_shown(&G::race_count, image - 1, false);
         set_child_shown(&G::race_count, image, true);
+        play_effect(countdown_clip);
     }
     co_await bw::wait_for(countdown_step_seconds);
     set_shown(&G::race_count, false);
     // A level decided during the countdown does not start.
     if (outcome_ != Outcome::open) co_return;
     set_shown(&G::controlpanel, true);
+    set_own_sound(true);
+    play_effect(countdown_go_clip);
     isracing = true;
 }
 
@@ -414,7 +429,10 @@ void GameManager_ZR::OnSettingCancel() {
 }
 
 void GameManager_ZR::OkButton() {
-    if (outcome_ == Outcome::open) set_shown(&G::controlpanel, true);
+    if (outcome_ == Outcome::open) {
+        set_shown(&G::controlpanel, true);
+        set_own_sound(true);
+    }
     set_shown(&G::instructionpanel, false);
 }
 

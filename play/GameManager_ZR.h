@@ -15,7 +15,8 @@ namespace busway {
 /// The controller of a gameplay scene. It opens the level chosen in the menu, keeps the heads-up
 /// display (fuel, cash, speed fine, reward count), answers the pause, settings, horn, door, refuel
 /// and scene-change buttons, and ends the level when another script calls `OnLevelComplete` or
-/// `OnLevelFail`. Every gameplay scene holds one, on an object that also carries a sound source.
+/// `OnLevelFail`. Every gameplay scene holds one, on an object that also carries a sound source: the
+/// engine's, heard from the moment the driving controls first show until the level ends.
 class GameManager_ZR : public bw::Script<GameManager_ZR> {
 public:
     static constexpr const char* script_name = "GameManager_ZR";
@@ -68,9 +69,21 @@ public:
     bool overspeed = false;       ///< above 60 km/h (set by the vehicle controller)
     bool isracing = false;        ///< the countdown is over; opponents may start
 
+    /// The clips of the level's events: the countdown's beeps and its last one, the warden's whistle
+    /// at a speed fine, the win jingle and the fail sound.
+    static constexpr const char* countdown_clip = "beep";
+    static constexpr const char* countdown_go_clip = "beep_go";
+    static constexpr const char* whistle_clip = "whistle";
+    static constexpr const char* win_clip = "win_jingle";
+    static constexpr const char* fail_clip = "fail";
+
     void awake() override;
     void start() override;
     void update() override;
+
+    /// Plays `clip` once over the level's sounds at `volume` (0..1), from a source of the controller's
+    /// own that plays for as long as the controller's object is active.
+    void play_effect(std::string clip, float volume = 1.0f);
 
     /// Shows the stored level's root and puts the chosen bus on the level's start marker.
     void LevelSelection();
@@ -145,6 +158,7 @@ private:
     void add_to_balance(int amount);
     void report(std::string_view name, int value);
 
+    bw::Ref<bw::SoundSource> effects_;
     bool reward_paid_ = false;
     Outcome outcome_ = Outcome::open;
     bool pause_shown_ = false;

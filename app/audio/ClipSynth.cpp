@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace bw {
 
@@ -44,6 +45,8 @@ double envelope(double t, double length, double attack, double release) {
 
 double soft_square(double phase, double drive) { return std::tanh(std::sin(phase) * drive) / std::tanh(drive); }
 
+double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
 // Whole cycles of every partial fit the clip's length, so looping it is seamless.
 Clip engine_hum() {
     return render(2.0, [](double t) {
@@ -76,7 +79,7 @@ Clip coin_count() {
     });
 }
 
-Clip door() {
+Clip bus_door() {
     Noise noise;
     double low = 0.0;
     return render(1.0, [noise, low](double t) mutable {
@@ -84,6 +87,28 @@ Clip door() {
         const double hiss = (noise.next() - low) * std::exp(-t * 3.0) * envelope(t, 1.0, 0.02, 0.2);
         const double thunk = std::sin(tau * 70.0 * t) * std::exp(-std::max(0.0, t - 0.75) * 25.0) * (t > 0.75 ? 1.0 : 0.0);
         return 0.45 * hiss + 0.6 * thunk;
+    });
+}
+
+/// The gearbox's clunk: a dull knock with a short metallic tick on top.
+Clip gear_change() {
+    Noise noise;
+    return render(0.3, [noise](double t) mutable {
+        const double knock = std::sin(tau * 95.0 * t) * std::exp(-t * 28.0);
+        const double tick = noise.next() * std::exp(-t * 90.0);
+        return envelope(t, 0.3, 0.001, 0.05) * (0.45 * knock + 0.25 * tick);
+    });
+}
+
+// Whole cycles of every partial and of the wobble fit the second, so the squeal loops for as long as
+// the brakes are held.
+Clip brake_squeal() {
+    return render(1.0, [](double t) {
+        const double wobble = 0.7 + 0.3 * std::sin(tau * 6.0 * t);
+        const double warble = 0.4 * std::sin(tau * 11.0 * t);
+        const double tone = std::sin(tau * 2900.0 * t) + 0.45 * std::sin(tau * 4350.0 * t + warble) +
+                            0.2 * std::sin(tau * 5800.0 * t);
+        return 0.22 * wobble * tone;
     });
 }
 
@@ -112,37 +137,110 @@ Clip crash() {
     });
 }
 
+/// A mine going off: a deep boom under a long rumble of filtered noise.
+Clip blast() {
+    Noise noise;
+    double low = 0.0;
+    return render(2.0, [noise, low](double t) mutable {
+        low += 0.04 * (noise.next() - low);
+        const double boom = std::sin(tau * (38.0 + 30.0 * std::exp(-t * 6.0)) * t) * std::exp(-t * 3.0);
+        const double rumble = 4.0 * low * std::exp(-t * 1.8);
+        const double crack = noise.next() * std::exp(-t * 25.0);
+        return envelope(t, 2.0, 0.002, 0.3) * (0.6 * boom + 0.5 * rumble + 0.4 * crack);
+    });
+}
+
+/// The countdown's last beep, higher and longer than the others: go.
+Clip beep_go() {
+    return render(0.6, [](double t) {
+        const double tone = (std::sin(tau * 1760.0 * t) + 0.3 * std::sin(tau * 3520.0 * t)) / 1.3;
+        return 0.5 * envelope(t, 0.5, 0.004, 0.06) * tone;
+    });
+}
+
+/// Notes of `length` seconds in turn, each a bright bell; the last one rings on.
+Clip fanfare(const std::vector<int>& notes, double length, double ring) {
+    const double seconds = length * static_cast<double>(notes.size() - 1) + ring;
+    return render(seconds, [notes, length, ring, seconds](double t) {
+        double s = 0.0;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const double at = t - length * static_cast<double>(i);
+            const double hold = i + 1 == notes.size() ? ring : length;
+            s += soft_square(tau * midi_hz(notes[i]) * at, 1.3) * envelope(at, hold, 0.005, 0.05) *
+                 std::exp(-std::max(0.0, at) * 2.5);
+        }
+        return 0.3 * s * envelope(t, seconds, 0.001, 0.05);
+    });
+}
+
+Clip win_jingle() { return fanfare({72, 76, 79, 84, 79, 84}, 0.14, 0.9); }
+
+/// Falling notes that sag in pitch: the level is lost.
+Clip fail_sound() {
+    const std::array<int, 4> notes{67, 66, 65, 64};
+    const double length = 0.35;
+    return render(length * 4.0 + 0.4, [notes, length](double t) {
+        const auto index = std::min<std::size_t>(static_cast<std::size_t>(t / length), notes.size() - 1);
+        const double at = t - length * static_cast<double>(index);
+        const double hold = index + 1 == notes.size() ? length + 0.4 : length;
+        const double sag = index + 1 == notes.size() ? std::pow(2.0, -at * 0.8 / 12.0) : 1.0;
+        return 0.35 * soft_square(tau * midi_hz(notes[index] - 12) * sag * at, 2.0) * envelope(at, hold, 0.01, 0.08);
+    });
+}
+
 Clip click() {
     return render(0.05, [](double t) { return 0.4 * std::exp(-t * 120.0) * std::sin(tau * 1500.0 * t); });
 }
 
-Clip soft_tone() {
-    return render(1.0, [](double t) { return 0.2 * std::sin(tau * 440.0 * t) * (0.6 + 0.4 * std::sin(tau * 2.0 * t)); });
+/// A bell-like note: partials that die away faster the higher they are.
+double bell(double hz, double t) {
+    if (t < 0.0) return 0.0;
+    return (std::sin(tau * hz * t) + 0.4 * std::sin(tau * hz * 2.01 * t) * std::exp(-t * 6.0)) * std::exp(-t * 7.0) *
+           std::min(1.0, t / 0.002);
 }
 
-double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+/// Two rising bell notes, so a pickup reads as a reward and not as a warning.
+Clip pickup() {
+    return render(0.6, [](double t) {
+        const double fade = envelope(t, 0.6, 0.001, 0.05);
+        return 0.3 * fade * (bell(midi_hz(88), t) + bell(midi_hz(95), t - 0.09));
+    });
+}
 
-/// Four bars of a light tune at 120 beats a minute: pads, bass and an arpeggio over C, Am, F, G.
-Clip background_tune() {
+/// Eight bars at 120 beats a minute over C, Am, F, G twice: a pad, a walking bass, an arpeggio and a
+/// melody that answers itself in the second half, so the loop is heard as a tune and not as a drone.
+Clip gameplay_music() {
     const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+    // Two beats a note; 0 rests.
+    const std::array<int, 32> melody{76, 79, 77, 76, 72, 76, 74, 72, 69, 72, 74, 76, 74, 71, 67, 0,
+                                     76, 79, 81, 79, 77, 76, 74, 72, 72, 74, 76, 72, 74, 71, 72, 0};
     const double bar = 2.0;
     const double step = 0.25;
-    return render(bar * 4.0, [chords, bar, step](double t) {
+    const double note_length = 0.5;
+    return render(bar * 8.0, [chords, melody, bar, step, note_length](double t) {
         const auto index = static_cast<std::size_t>(t / bar) % chords.size();
         const auto& chord = chords[index];
         const double in_bar = std::fmod(t, bar);
         double pad = 0.0;
         for (const int note : chord) pad += std::sin(tau * midi_hz(note) * t);
-        pad *= 0.06 * envelope(in_bar, bar, 0.3, 0.3);
+        pad *= 0.045 * envelope(in_bar, bar, 0.3, 0.3);
         const double in_step = std::fmod(in_bar, step);
         const auto which = static_cast<std::size_t>(in_bar / step) % 4;
         const int arp_note = which == 3 ? chord[1] + 12 : chord[which] + 12;
-        const double arp = 0.08 * std::sin(tau * midi_hz(arp_note) * t) * std::exp(-in_step * 9.0) *
+        const double arp = 0.05 * std::sin(tau * midi_hz(arp_note) * t) * std::exp(-in_step * 9.0) *
                            envelope(in_step, step, 0.004, 0.02);
         const double in_beat = std::fmod(in_bar, 0.5);
-        const double bass = 0.16 * soft_square(tau * midi_hz(chord[0] - 24) * t, 1.5) * std::exp(-in_beat * 4.0) *
+        const auto beat = static_cast<std::size_t>(in_bar / 0.5);
+        const int bass_note = chord[beat % 2 == 0 ? 0 : 2] - 24;
+        const double bass = 0.14 * soft_square(tau * midi_hz(bass_note) * t, 1.5) * std::exp(-in_beat * 4.0) *
                             envelope(in_beat, 0.5, 0.005, 0.02);
-        return pad + arp + bass;
+        const auto at = static_cast<std::size_t>(t / note_length) % melody.size();
+        const double in_note = std::fmod(t, note_length);
+        const double hz = melody[at] > 0 ? midi_hz(melody[at]) : 0.0;
+        const double lead = melody[at] > 0 ? 0.12 * soft_square(tau * hz * t, 1.2) *
+                                                 envelope(in_note, note_length, 0.01, 0.08) * (1.0 - 0.4 * in_note)
+                                           : 0.0;
+        return pad + arp + bass + lead;
     });
 }
 
@@ -154,28 +252,39 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"horn_3", [] { return horn({185.0, 233.0, 277.0}, 2.0); }},
         {"reverse_beeper", reverse_beeper},
         {"coin_count", coin_count},
-        {"door", door},
+        {"bus_door", bus_door},
         {"whistle", whistle},
+        {"gear_change", gear_change},
+        {"brake_squeal", brake_squeal},
         {"beep", beep},
         {"crash", crash},
         {"click", click},
-        {"gameplay", background_tune},
+        {"blast", blast},
+        {"beep_go", beep_go},
+        {"win_jingle", win_jingle},
+        {"fail", fail_sound},
+        {"gameplay_music", gameplay_music},
+        {"pickup", pickup},
     };
     return table;
 }
 }  // namespace
 
-Clip ClipSynth::make(std::string_view name) {
+std::optional<Clip> ClipSynth::make(std::string_view name) {
     const auto found = makers().find(name);
-    return found != makers().end() ? found->second() : soft_tone();
+    if (found == makers().end()) return std::nullopt;
+    return found->second();
 }
+
+bool ClipSynth::has(std::string_view name) { return makers().contains(name); }
 
 std::shared_ptr<const Clip> ClipSynth::clip(std::string_view name) {
     const auto found = made_.find(std::string(name));
     if (found != made_.end()) return found->second;
-    auto made = std::make_shared<const Clip>(make(name));
-    made_.emplace(std::string(name), made);
-    return made;
+    std::optional<Clip> made = make(name);
+    auto kept = made ? std::make_shared<const Clip>(std::move(*made)) : nullptr;
+    made_.emplace(std::string(name), kept);
+    return kept;
 }
 
 }  // namespace bw

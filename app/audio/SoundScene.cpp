@@ -10,6 +10,8 @@ namespace bw {
 
 namespace {
 constexpr float idle_rpm = 800.0f;
+/// An idling engine is still heard, well under a pulling one.
+constexpr float idle_loudness = 0.45f;
 
 std::uint64_t key_of(const SoundSource& source) {
     return (static_cast<std::uint64_t>(source.id().generation) << 32) | source.id().index;
@@ -33,28 +35,51 @@ float SoundScene::engine_pitch(const Engine& engine) {
     return std::clamp(pitch, 0.7f, 3.2f);
 }
 
+float SoundScene::engine_loudness(const Engine& engine) {
+    const VehicleController* vehicle = heard_vehicle(engine);
+    if (vehicle == nullptr) return 1.0f;
+    return idle_loudness + (1.0f - idle_loudness) * std::clamp(vehicle->engine_load(), 0.0f, 1.0f);
+}
+
 SoundScene::Frame SoundScene::read(Engine& engine) {
     Frame frame;
     frame.paused = engine.listener().paused;
     const float listener_volume = std::clamp(engine.listener().volume, 0.0f, 1.0f);
-    const float hum = engine_pitch(engine);
-    for (const auto& root : engine.roots()) visit(*root, listener_volume, hum, frame);
+    VoiceRequest hum;
+    hum.pitch = engine_pitch(engine);
+    hum.volume = engine_loudness(engine);
+    for (const auto& root : engine.roots()) visit(engine, *root, listener_volume, hum, frame);
     return frame;
 }
 
-void SoundScene::visit(Object& object, float listener_volume, float hum_pitch, Frame& frame) {
+void SoundScene::visit(Engine& engine, Object& object, float listener_volume, const VoiceRequest& hum,
+                       Frame& frame) {
     for (const auto& component : object.components()) {
         auto* source = dynamic_cast<SoundSource*>(component.get());
         if (source == nullptr) continue;
-        for (const std::string& clip : source->take_one_shots()) {
-            frame.one_shots.push_back({0, clips_.clip(clip), source->volume() * listener_volume, 1.0f, false});
+        for (const SoundSource::OneShot& shot : source->take_one_shots()) {
+            if (auto clip = clip_for(engine, shot.clip, object)) {
+                const float volume = shot.volume * source->volume() * listener_volume;
+                frame.one_shots.push_back({0, std::move(clip), volume, 1.0f, false});
+            }
         }
         if (!source->playing() || source->clip().empty()) continue;
-        const float pitch = source->follows_engine() ? hum_pitch : 1.0f;
+        auto clip = clip_for(engine, source->clip(), object);
+        if (!clip) continue;
+        const bool engine_sound = source->follows_engine();
+        const float volume = source->volume() * listener_volume * (engine_sound ? hum.volume : 1.0f);
         frame.playing.push_back(
-            {key_of(*source), clips_.clip(source->clip()), source->volume() * listener_volume, pitch, source->loop()});
+            {key_of(*source), std::move(clip), volume, engine_sound ? hum.pitch : 1.0f, source->loop()});
     }
-    for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), listener_volume, hum_pitch, frame);
+    for (std::size_t i = 0; i < object.child_count(); ++i) visit(engine, object.child(i), listener_volume, hum, frame);
+}
+
+std::shared_ptr<const Clip> SoundScene::clip_for(Engine& engine, const std::string& name, const Object& source) {
+    auto clip = clips_.clip(name);
+    if (!clip && missing_.insert(name).second) {
+        engine.log_error("no sound clip is called \"" + name + "\" (a sound source on " + source.path() + ")");
+    }
+    return clip;
 }
 
 }  // namespace bw

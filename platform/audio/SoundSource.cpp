@@ -7,12 +7,16 @@
 
 namespace bw {
 
-void SoundSource::set_volume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+namespace {
+float unit(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+}  // namespace
 
-bool SoundSource::play_one_shot(std::string clip) {
+void SoundSource::set_volume(float volume) { volume_ = unit(volume); }
+
+bool SoundSource::play_one_shot(std::string clip, float volume) {
     if (!playing_) return false;
     engine().trace().emit("sound", {{"path", object().path()}, {"clip", clip}});
-    one_shots_.push_back(std::move(clip));
+    one_shots_.push_back({std::move(clip), unit(volume)});
     if (one_shots_.size() > max_pending_one_shots) one_shots_.pop_front();
     return true;
 }

@@ -36,11 +36,20 @@ public:
     /// Enabled on an object active in the hierarchy.
     bool playing() const { return playing_; }
 
-    /// Plays `clip` once over whatever the source plays (a click), traced as `sound` {path, clip}.
-    /// Only a source that is enabled on an active object plays it; false otherwise.
-    bool play_one_shot(std::string clip);
+    /// A clip to play once, at a share of the source's volume.
+    struct OneShot {
+        std::string clip;
+        float volume = 1.0f;  ///< 0..1, times the source's volume
+
+        bool operator==(const OneShot&) const = default;
+    };
+
+    /// Plays `clip` once over whatever the source plays (a click) at `volume` (0..1, clamped; not a
+    /// number counts as 0) times the source's, traced as `sound` {path, clip}. Only a source that is
+    /// enabled on an active object plays it; false otherwise.
+    bool play_one_shot(std::string clip, float volume = 1.0f);
     /// Hands the one-shots started since the last call to the audio output, oldest first.
-    std::deque<std::string> take_one_shots() { return std::exchange(one_shots_, {}); }
+    std::deque<OneShot> take_one_shots() { return std::exchange(one_shots_, {}); }
 
 protected:
     void on_hierarchy_active(bool active) override;
@@ -54,7 +63,7 @@ private:
     bool loop_ = false;
     bool follows_engine_ = false;
     bool playing_ = false;
-    std::deque<std::string> one_shots_;
+    std::deque<OneShot> one_shots_;
 };
 
 }  // namespace bw

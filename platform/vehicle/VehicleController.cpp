@@ -74,7 +74,10 @@ void fill(WheelPoses& poses, const btRaycastVehicle& vehicle) {
 }  // namespace
 
 void VehicleController::describe(ScriptBuilder<VehicleController>& s) {
-    s.field("controls", &VehicleController::controls).field("touch", &VehicleController::touch);
+    s.field("controls", &VehicleController::controls)
+        .field("touch", &VehicleController::touch)
+        .field("gear_sound", &VehicleController::gear_sound)
+        .field("brake_sound", &VehicleController::brake_sound);
 }
 
 void VehicleController::set_reports(VehicleReports reports) {
@@ -171,8 +174,15 @@ void VehicleController::fixed_update() {
     const bool now_held = held();
     if (now_held && !was_held_) park();
     was_held_ = now_held;
+    engine_load_ = 0.0f;
+    braking_hard_ = false;
     if (!now_held) drive(*body);
+    sound_brakes();
     report_step();
+}
+
+void VehicleController::sound_brakes() const {
+    if (SoundSource* squeal = brake_sound.get()) squeal->set_enabled(braking_hard_);
 }
 
 void VehicleController::update() {
@@ -183,6 +193,7 @@ void VehicleController::update() {
 
 void VehicleController::on_disable() {
     if (action_ != nullptr) park();
+    sound_brakes();
 }
 
 void VehicleController::on_destroy() {
@@ -205,8 +216,16 @@ DriveInput VehicleController::driver_input() const {
 void VehicleController::drive(RigidBody& body) {
     const DriveInput input = driver_input();
     const float forward_speed = glm::dot(motion_velocity(), object().forward());
+    const Pedals pedals = Pedals::from(input);
+    const int gear_before = drivetrain_.gear();
     const WheelDemand demand =
-        drivetrain_.step(built_, Pedals::from(input), forward_speed, static_cast<float>(Clock::fixed_delta_time));
+        drivetrain_.step(built_, pedals, forward_speed, static_cast<float>(Clock::fixed_delta_time));
+    if (drivetrain_.gear() != gear_before) {
+        if (SoundSource* shift = gear_sound.get()) shift->play_one_shot(gear_change_clip);
+    }
+    engine_load_ = demand.drive_force != 0.0f ? std::clamp(std::max(pedals.drive, pedals.back), 0.0f, 1.0f) : 0.0f;
+    const float braking = demand.brake_force + (input.handbrake ? built_.handbrake_force : 0.0f);
+    braking_hard_ = braking >= hard_brake_share * built_.brake_force && speed_kmh() > squeal_kmh;
     steer(input.steer, speed_kmh());
     apply(demand, input.handbrake);
     resist(body);
@@ -280,6 +299,8 @@ void VehicleController::place_at_rest(glm::vec3 position, glm::quat rotation) {
 void VehicleController::park() {
     drivetrain_.reset();
     drive_force_ = 0.0f;
+    engine_load_ = 0.0f;
+    braking_hard_ = false;
     btRaycastVehicle& vehicle = action_->vehicle();
     const float all = static_cast<float>(vehicle.getNumWheels());
     for (int i = 0; i < vehicle.getNumWheels(); ++i) {

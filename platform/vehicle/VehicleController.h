@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Input.h"
 #include "platform/vehicle/Drivetrain.h"
@@ -60,6 +61,16 @@ public:
     ObjectRef controls;
     /// On-screen buttons whose held state adds to the engine's input; may be empty.
     Ref<OnScreenControls> touch;
+    /// Plays `gear_change_clip` once at every gear change; a vehicle without one shifts silently.
+    Ref<SoundSource> gear_sound;
+    /// Enabled while the vehicle brakes hard (`braking_hard`), disabled otherwise; may be unbound.
+    Ref<SoundSource> brake_sound;
+    /// The clip `gear_sound` plays at a gear change.
+    static constexpr const char* gear_change_clip = "gear_change";
+    /// Faster than this, km/h, a hard brake is heard.
+    static constexpr float squeal_kmh = 15.0f;
+    /// The share of the full brake force, 0..1, from which a brake counts as hard.
+    static constexpr float hard_brake_share = 0.6f;
 
     /// Makes this the player's bus: the reports are called from now on, and the bus writes its `bus`
     /// trace line every 0.5 s of real time. Empty reports make it an ordinary vehicle again.
@@ -77,6 +88,12 @@ public:
     int gear() const { return drivetrain_.gear(); }
     /// Engine speed of the last step, rpm.
     float rpm() const { return drivetrain_.rpm(); }
+    /// 0..1: how hard the engine pulled in the last step (the pedal that drove the wheels); 0 while
+    /// braking, coasting, held or parked.
+    float engine_load() const { return engine_load_; }
+    /// In the last step the brakes (foot or hand) held at least `hard_brake_share` of the full brake
+    /// force while faster than `squeal_kmh`.
+    bool braking_hard() const { return braking_hard_; }
     /// One entry per wheel of the tuning, in its order; empty before the vehicle is built.
     std::vector<WheelState> wheels() const;
     /// N the engine pushed the wheels with in the last step, all wheels together, negative backwards;
@@ -109,6 +126,7 @@ private:
     /// World m/s the body moved with in the last step.
     glm::vec3 motion_velocity() const;
     void report_step() const;
+    void sound_brakes() const;
     void trace_position();
 
     VehicleTuning built_;  ///< the tuning the vehicle was built from
@@ -123,6 +141,8 @@ private:
     bool was_held_ = false;
     float steer_degrees_ = 0.0f;
     float drive_force_ = 0.0f;
+    float engine_load_ = 0.0f;
+    bool braking_hard_ = false;
     long last_trace_slot_ = -1;
 };
 

@@ -81,6 +81,12 @@ void fit_player(bw::Engine& engine, bw::VehicleController& vehicle, const BusDat
         if (object != nullptr) bind_field(player, field, *object);
     };
     bind("bus_door_sound", parts.door_sound);
+    bind_field(vehicle, "gear_sound", engine.create("GearSound", &bus).add<bw::SoundSource>().object());
+    bw::SoundSource& squeal = engine.create("BrakeSound", &bus).add<bw::SoundSource>();
+    squeal.set_clip("brake_squeal");
+    squeal.set_loop(true);
+    squeal.set_enabled(false);
+    bind_field(vehicle, "brake_sound", squeal.object());
     bind("drop_position", parts.drop_point);
     bind("suspect_car", parts.suspect_car);
     bind("pathContainer_pick", &parts.pick->object());

@@ -4,9 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/path/PathFollower.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "play/GameManager_ZR.h"
 #include "play/vocabulary/Vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +240,50 @@ TEST(PlayerTraffic, CollisionsWithAnythingButTrafficCostNothing) {
     }
 }
 
+/// The clips and volumes the level controller's effects played since the last look.
+std::vector<bw::SoundSource::OneShot> effects_heard(BusScene& scene) {
+    bw::Object& gm = GameManager_ZR::instance->object();
+    for (std::size_t i = 0; i < gm.child_count(); ++i) {
+        if (gm.child(i).name() == "Effects") {
+            const auto shots = gm.child(i).get<bw::SoundSource>()->take_one_shots();
+            return {shots.begin(), shots.end()};
+        }
+    }
+    ADD_FAILURE() << "the level controller has no effects source";
+    return {};
+}
+
+TEST(PlayerCrash, EveryHitIsHeardLouderTheHarderItIs) {
+    struct Case {
+        float relative_speed;  ///< m/s
+        const char* tag;
+        float volume;  ///< 0 for none heard
+    };
+    const Case cases[] = {{1.0f, "traffic", 0.0f},       {1.5f, "Untagged", 0.125f}, {6.0f, "traffic", 0.5f},
+                          {12.0f, "green", 1.0f},        {30.0f, "Untagged", 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.relative_speed) + " m/s against " + c.tag);
+        BusScene scene;
+        scene.start_level(8);
+        effects_heard(scene);
+        bw::Object& other = scene.game.engine.create("Other");
+        other.set_tag(c.tag);
+        bw::Collision hit;
+        hit.object = &other;
+        hit.collider = &other.add<bw::Collider>();
+        hit.relative_speed = c.relative_speed;
+        scene.player->on_collision_enter(hit);
+        const auto heard = effects_heard(scene);
+        if (c.volume == 0.0f) {
+            EXPECT_TRUE(heard.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].clip, Player::crash_clip);
+        EXPECT_FLOAT_EQ(heard[0].volume, c.volume);
+    }
+}
+
 TEST(PlayerMine, HoldsTheBusAfterHalfASecondHidesTheControlsAfterOneAndFailsAfterSeven) {
     BusScene scene;
     scene.start_level(5);
@@ -253,6 +299,9 @@ TEST(PlayerMine, HoldsTheBusAfterHalfASecondHidesTheControlsAfterOneAndFailsAfte
     EXPECT_NEAR(held - touched, 0.5, exact);
     EXPECT_TRUE(mine.child(0).active_self());
     EXPECT_TRUE(mine.child(1).active_self());
+    const auto heard = effects_heard(scene);
+    const auto blast = [](const bw::SoundSource::OneShot& shot) { return shot.clip == Player::blast_clip; };
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), blast)) << "heard as the blast shows";
     EXPECT_TRUE(scene.controls_shown());
     const double hidden = scene.run_until([&] { return !scene.controls_shown(); }, 1.0);
     EXPECT_NEAR(hidden - touched, 1.0, exact);

@@ -23,6 +23,19 @@ namespace {
 
 using bw::Clock;
 
+/// The clips the controller's effects played since the last look, oldest first.
+std::vector<std::string> effects_heard(GameManagerScene& scene) {
+    bw::Object& gm = scene.gm().object();
+    for (std::size_t i = 0; i < gm.child_count(); ++i) {
+        if (gm.child(i).name() != "Effects") continue;
+        std::vector<std::string> heard;
+        for (const auto& shot : gm.child(i).get<bw::SoundSource>()->take_one_shots()) heard.push_back(shot.clip);
+        return heard;
+    }
+    ADD_FAILURE() << "the controller has no effects source";
+    return {};
+}
+
 std::size_t count_of(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
 }
@@ -442,6 +455,7 @@ TEST(GameManagerSpeedLimit, Level7FinesEveryFiveSecondsWhileSpeeding) {
             }
         }
         ASSERT_EQ(fined_at.size(), static_cast<std::size_t>(c.fines));
+        EXPECT_EQ(count_of(effects_heard(scene), "whistle"), fined_at.size()) << "the warden whistles at each fine";
         EXPECT_EQ(scene.balance(), c.balance - 200 * c.fines) << "fines have no lower bound";
         ASSERT_EQ(notice_changed_at.size(), 2u * fined_at.size());
         for (std::size_t i = 0; i < fined_at.size(); ++i) {
@@ -611,6 +625,72 @@ TEST_F(GameManagerTest, SettingsOverlayPausesTheGameButNotTheSound) {
 
     ASSERT_TRUE(scene.field("door_btn").get<bw::Button>()->press());
     EXPECT_TRUE(gm.isbusdoor_open);
+}
+
+TEST(GameManagerEngineSound, IsHeardFromTheMomentTheBusCanMoveUntilTheLevelEnds) {
+    struct Case {
+        int mode;
+        const char* ending;
+    };
+    for (const Case c : {Case{modes::carrier, "OnLevelComplete"}, Case{modes::green_land, "OnLevelFail"},
+                         Case{modes::free_drive, "OnLevelFail"}, Case{modes::racing, "OnLevelComplete"}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.ending);
+        GameManagerScene scene;
+        scene.start_level(c.mode, 1);
+        const bw::SoundSource& hum = *scene.gm().object().get<bw::SoundSource>();
+        EXPECT_FALSE(hum.playing()) << "silent behind the instructions or the countdown";
+        if (scene.shown("instructionpanel")) scene.gm().call("OkButton");
+        else scene.run_for(6.5);
+        ASSERT_TRUE(scene.shown("controlpanel"));
+        EXPECT_TRUE(hum.playing());
+        scene.gm().call(c.ending);
+        EXPECT_FALSE(hum.playing());
+    }
+}
+
+TEST(GameManagerEffects, TheCountdownBeepsAtEachNumberAndHigherAtGo) {
+    GameManagerScene scene;
+    scene.start_level(modes::free_drive, 1);
+    EXPECT_EQ(effects_heard(scene), (std::vector<std::string>{"beep"})) << "with the first number";
+    std::vector<std::string> heard;
+    for (int frame = 0; frame < 7 * 60; ++frame) {
+        scene.frames(1);
+        for (std::string& clip : effects_heard(scene)) heard.push_back(std::move(clip));
+        if (!heard.empty() && heard.back() == "beep_go") {
+            EXPECT_TRUE(scene.shown("controlpanel")) << "go sounds as the controls show";
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"beep", "beep", "beep", "beep_go"}));
+}
+
+TEST(GameManagerEffects, EachEndingIsHeardOnceAndOnlyTheFirstCounts) {
+    struct Case {
+        std::vector<std::string> calls;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {{"OnLevelComplete", "OnLevelComplete", "OnLevelComplete"}, {"win_jingle"}},
+        {{"OnLevelFail", "OnLevelFail"}, {"fail"}},
+        {{"OnLevelFail", "OnLevelComplete"}, {"fail"}},
+        {{"OnLevelComplete", "OnLevelFail"}, {"win_jingle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls.front() + " then " + c.calls.back());
+        GameManagerScene scene;
+        scene.start_level(modes::carrier, 2);
+        scene.gm().call("OkButton");
+        effects_heard(scene);
+        for (const std::string& call : c.calls) scene.gm().call(call);
+        EXPECT_EQ(effects_heard(scene), c.heard);
+    }
+}
+
+TEST(GameManagerEngineSound, StaysSilentWhenTheLevelEndedBeforeTheCountdownDid) {
+    GameManagerScene scene;
+    scene.start_level(modes::free_drive, 1);
+    scene.gm().call("OnLevelFail");
+    scene.run_for(6.5);
+    EXPECT_FALSE(scene.gm().object().get<bw::SoundSource>()->playing());
 }
 
 TEST_F(GameManagerTest, EachHornButtonPlaysItsOwnSoundWhileHeld) {

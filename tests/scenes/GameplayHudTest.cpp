@@ -54,6 +54,7 @@ struct Hud {
 // The display as the scenes built it in code before it became a data file; traces of every scene
 // rely on these paths, bindings and handlers.
 constexpr const char* hud_tree = R"(GameManager
+GameManager/Effects
 GameManager/Horn1 bind GameManager_ZR.horn_sound
 GameManager/Horn2 bind GameManager_ZR.horn_sound
 GameManager/Horn3 bind GameManager_ZR.horn_sound

@@ -65,9 +65,10 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
     const auto in_range = [](const Clip& clip) {
         return std::all_of(clip.samples.begin(), clip.samples.end(), [](float s) { return std::abs(s) <= 1.0f; });
     };
-    for (const char* name : {"engine_rev", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count", "gameplay",
-                             "no_such_clip"}) {
-        const Clip clip = ClipSynth::make(name);
+    for (const char* name :
+         {"engine_rev", "brake_squeal", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count",
+          "gameplay_music"}) {
+        const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;
         float steepest = 0.0f;
@@ -77,13 +78,50 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
         // The step from the last sample back to the first is no bigger than the clip's own steps.
         EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), steepest * 1.1f) << name;
     }
-    for (const char* name : {"door", "whistle", "beep", "crash", "click"}) {
-        const Clip clip = ClipSynth::make(name);
+    for (const char* name : {"bus_door", "pickup", "gear_change", "whistle", "beep", "beep_go", "crash", "blast",
+                             "click", "win_jingle", "fail"}) {
+        const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;
         EXPECT_LT(std::abs(clip.samples.back()), 0.02f) << name;
         EXPECT_GT(*std::max_element(clip.samples.begin(), clip.samples.end()), 0.1f) << name;
     }
+}
+
+TEST(ClipSynth, ANameTheTableLacksHasNoClip) {
+    EXPECT_FALSE(ClipSynth::make("no_such_clip"));
+    EXPECT_FALSE(ClipSynth::has("no_such_clip"));
+    EXPECT_FALSE(ClipSynth::has(""));
+    ClipSynth synth;
+    EXPECT_EQ(synth.clip("no_such_clip"), nullptr);
+    EXPECT_EQ(synth.clip("pickup"), synth.clip("pickup"));
+}
+
+/// Power at `hz` over `samples` by Goertzel's filter, against the clip's whole power: near 1 for a pure tone.
+double share_at(const std::vector<float>& samples, double hz) {
+    const double w = 2.0 * std::acos(-1.0) * hz / Clip::rate;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    double total = 0.0;
+    for (const float x : samples) {
+        const double s0 = x + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        total += static_cast<double>(x) * x;
+    }
+    const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+    return total > 0.0 ? 2.0 * power / (static_cast<double>(samples.size()) * total) : 0.0;
+}
+
+TEST(ClipSynth, TheGameplayMusicIsATuneOfSeveralBarsAndNotOneTone) {
+    const Clip music = ClipSynth::make("gameplay_music").value();
+    EXPECT_GE(music.seconds(), 8.0);
+    EXPECT_LT(share_at(music.samples, 440.0), 0.2);
+    // Its bars differ: the second half of the loop is not the first one again.
+    const std::size_t half = music.samples.size() / 2;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < half; ++i) difference += std::abs(music.samples[i] - music.samples[half + i]);
+    EXPECT_GT(difference / static_cast<double>(half), 0.01);
 }
 
 }  // namespace

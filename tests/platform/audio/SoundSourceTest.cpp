@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -82,10 +84,15 @@ TEST_F(SoundSourceTest, OneShotsPlayOnlyOnAPlayingSourceAndQueueForTheOutput) {
     EXPECT_FALSE(horn.play_one_shot("click"));
     horn.set_enabled(true);
     EXPECT_TRUE(horn.play_one_shot("click"));
-    EXPECT_TRUE(horn.play_one_shot("coin"));
+    EXPECT_TRUE(horn.play_one_shot("coin", 0.25f));
+    EXPECT_TRUE(horn.play_one_shot("crash", 3.0f));
+    EXPECT_TRUE(horn.play_one_shot("crash", std::nanf("")));
 
-    EXPECT_EQ(sounds, (std::vector<std::string>{"Bus/horn on", "Bus/horn click", "Bus/horn coin"}));
-    EXPECT_EQ(horn.take_one_shots(), (std::deque<std::string>{"click", "coin"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Bus/horn on", "Bus/horn click", "Bus/horn coin", "Bus/horn crash",
+                                                "Bus/horn crash"}));
+    using Shot = SoundSource::OneShot;
+    EXPECT_EQ(horn.take_one_shots(),
+              (std::deque<Shot>{{"click", 1.0f}, {"coin", 0.25f}, {"crash", 1.0f}, {"crash", 0.0f}}));
     EXPECT_TRUE(horn.take_one_shots().empty());
 }
 
@@ -93,9 +100,9 @@ TEST_F(SoundSourceTest, OneShotsNobodyTakesAreCapped) {
     horn.set_enabled(true);
     for (std::size_t i = 0; i < SoundSource::max_pending_one_shots + 5; ++i) horn.play_one_shot(std::to_string(i));
 
-    const std::deque<std::string> pending = horn.take_one_shots();
+    const std::deque<SoundSource::OneShot> pending = horn.take_one_shots();
     ASSERT_EQ(pending.size(), SoundSource::max_pending_one_shots);
-    EXPECT_EQ(pending.front(), "5");
+    EXPECT_EQ(pending.front().clip, "5");
 }
 
 TEST_F(SoundSourceTest, VolumeStaysWithinZeroAndOne) {

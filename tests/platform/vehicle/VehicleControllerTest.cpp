@@ -531,3 +531,85 @@ TEST_F(VehicleControllerTest, WithoutARigidBodyTheControllerSaysSoAndDoesNothing
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+/// A bus with its gearbox and brake sounds bound, as the player's bus has them.
+class VehicleSoundTest : public VehicleScene {
+protected:
+    VehicleSoundTest() : vehicle(bus({0.0f, ride_height, -150.0f})) {
+        gear = &engine.create("GearSound", &vehicle.object()).add<SoundSource>();
+        squeal = &engine.create("BrakeSound", &vehicle.object()).add<SoundSource>();
+        squeal->set_clip("brake_squeal");
+        squeal->set_enabled(false);
+        vehicle.gear_sound = Ref<SoundSource>(gear);
+        vehicle.brake_sound = Ref<SoundSource>(squeal);
+    }
+
+    VehicleController& vehicle;
+    SoundSource* gear = nullptr;
+    SoundSource* squeal = nullptr;
+};
+
+TEST_F(VehicleSoundTest, EveryGearChangeIsHeardOnceAndTheEngineLoadFollowsThePedal) {
+    drive(no_input, 1.0);
+    EXPECT_TRUE(gear->take_one_shots().empty());
+    EXPECT_EQ(vehicle.engine_load(), 0.0f);
+    int shifts = 0;
+    int last_gear = vehicle.gear();
+    engine.input() = full_throttle;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        engine.frame(1.0 / 60);
+        if (vehicle.gear() != last_gear) ++shifts;
+        last_gear = vehicle.gear();
+        for (const SoundSource::OneShot& shot : gear->take_one_shots()) {
+            EXPECT_EQ(shot.clip, VehicleController::gear_change_clip);
+            --shifts;
+        }
+        EXPECT_FALSE(squeal->playing()) << "a bus speeding up does not squeal";
+    }
+    EXPECT_EQ(shifts, 0) << "each gear change one clunk, no more, no less";
+    EXPECT_GT(vehicle.gear(), 2);
+    EXPECT_FLOAT_EQ(vehicle.engine_load(), 1.0f);
+    drive({0.3f, 0.0f, 0.0f, false}, 0.1);
+    EXPECT_NEAR(vehicle.engine_load(), 0.3f, 1e-6f);
+    drive(no_input, 0.1);
+    EXPECT_EQ(vehicle.engine_load(), 0.0f) << "coasting takes the load off";
+}
+
+struct Braking {
+    const char* name;
+    DriveInput input;
+    bool squeals;
+};
+
+class BrakeSquealTest : public VehicleSoundTest, public ::testing::WithParamInterface<Braking> {};
+
+TEST_P(BrakeSquealTest, OnlyAHardBrakeAtSpeedSquealsAndItStopsWithTheBus) {
+    ASSERT_TRUE(drive_until(full_throttle, [&] { return vehicle.speed_kmh() > 60.0f; }, 30.0));
+    drive(GetParam().input, 0.2);
+    EXPECT_EQ(squeal->playing(), GetParam().squeals);
+    EXPECT_EQ(vehicle.braking_hard(), GetParam().squeals);
+    EXPECT_EQ(vehicle.engine_load(), 0.0f);
+    drive_until(GetParam().input, [&] { return vehicle.speed_kmh() < 5.0f; }, 60.0);
+    EXPECT_FALSE(squeal->playing()) << "a bus nearly at rest is quiet";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedals, BrakeSquealTest,
+                         ::testing::Values(Braking{"FullBrake", {0.0f, 0.0f, 1.0f, false}, true},
+                                           Braking{"Handbrake", {0.0f, 0.0f, 0.0f, true}, true},
+                                           Braking{"GentleBrake", {0.0f, 0.0f, 0.3f, false}, false},
+                                           Braking{"Coasting", {0.0f, 0.0f, 0.0f, false}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleSoundTest, DisablingTheControllerStopsTheSqueal) {
+    ASSERT_TRUE(drive_until(full_throttle, [&] { return vehicle.speed_kmh() > 50.0f; }, 30.0));
+    drive({0.0f, 0.0f, 1.0f, false}, 0.1);
+    ASSERT_TRUE(squeal->playing());
+    vehicle.set_enabled(false);
+    EXPECT_FALSE(squeal->playing());
+}
+
+}  // namespace
+}  // namespace bw::test
