@@ -51,8 +51,8 @@ struct Hud {
     GameplayHudParts parts;
 };
 
-// The display as the scenes built it in code before it became a data file; traces of every scene
-// rely on these paths, bindings and handlers.
+// The display as the scenes built it in code before it became a data file, with the widgets added
+// since in their places; traces of every scene rely on these paths, bindings and handlers.
 constexpr const char* hud_tree = R"(GameManager
 GameManager/Horn1 bind GameManager_ZR.horn_sound
 GameManager/Horn2 bind GameManager_ZR.horn_sound
@@ -62,11 +62,14 @@ GameManager/CoinSound hidden bind GameManager_ZR.coin_sound
 GameManager/GameplayMusic
 Canvas
 Canvas/TopBar
+Canvas/TopBar/Currency text "$"
 Canvas/TopBar/Balance bind GameManager_ZR.balance text "0"
 Canvas/TopBar/FuelGauge
 Canvas/TopBar/FuelGauge/Fill bind GameManager_ZR.fuel_img
+Canvas/TopBar/FuelGauge/Caption text "FUEL"
 Canvas/TopBar/HealthGauge hidden bind GameManager_ZR.bus_health_img
 Canvas/TopBar/HealthGauge/Fill bind GameManager_ZR.bus_health
+Canvas/TopBar/HealthGauge/Caption text "HEALTH"
 Canvas/TopBar/PauseButton click GameManager_ZR.OnPauseButton
 Canvas/TopBar/PauseButton/Caption text "II"
 Canvas/Minimap
@@ -158,6 +161,12 @@ Canvas/BuyFuelPanel/LowCash hidden bind GameManager_ZR.low_cash_panel
 Canvas/BuyFuelPanel/LowCash/Text text "Not enough cash!"
 DrivingCanvas bind GameManager_ZR.rcc_canves
 DrivingCanvas/Dashboard
+DrivingCanvas/Dashboard/Speed bind Dashboard.speed text "0"
+DrivingCanvas/Dashboard/Unit text "km/h"
+DrivingCanvas/Dashboard/Gear bind Dashboard.gear text "1"
+DrivingCanvas/Dashboard/GearCaption text "GEAR"
+DrivingCanvas/Dashboard/Limit hidden bind Dashboard.limit
+DrivingCanvas/Dashboard/Limit/Text text "60"
 WinCamera bind GameManager_ZR.wincam
 WinCamera/Camera hidden
 )";
