@@ -1,5 +1,6 @@
 #include "scenes/prefabs/GameplayHud.h"
 
+#include "bus/FailReason.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/ScriptType.h"
 #include "platform/ui/Button.h"
@@ -26,6 +27,7 @@ constexpr const char* fade_path = "Canvas/FadePanel";
 constexpr const char* minimap_path = "Canvas/Minimap";
 constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
 constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
+constexpr const char* fail_path = "Canvas/FailPanel";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -69,7 +71,7 @@ bw::Object& add_sounds(bw::Engine& engine, bw::Behaviour& gm) {
 UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
-                          &bw::ScriptType::of<Dashboard>()};
+                          &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
@@ -82,6 +84,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(minimap_path, any_widget, "the minimap camera draws into it");
     layout.require(briefing_path, {UiKind::label}, "the level's instructions");
     layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
+    layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
     return layout;
 }
 
@@ -92,6 +95,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
         return panel.add<bw::OnScreenControls>();
     });
     scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
+    scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
     hud.at(briefing_path).get<bw::Label>()->set_text(briefing);
     add_win_camera(engine, controller);

@@ -135,6 +135,7 @@ Canvas/SettingPanel/Cancel click GameManager_ZR.OnSettingCancel
 Canvas/SettingPanel/Cancel/Caption text "BACK"
 Canvas/FailPanel hidden bind GameManager_ZR.failpanel
 Canvas/FailPanel/Title text "Level Failed"
+Canvas/FailPanel/Reason bind FailReason.reason text ""
 Canvas/FailPanel/Restart click GameManager_ZR.OnRestartButton
 Canvas/FailPanel/Restart/Caption text "RESTART"
 Canvas/FailPanel/Home click GameManager_ZR.OnHomeButton
