@@ -21,8 +21,11 @@ public:
         put_bus(mine->position() + glm::vec3(0, 1.5f, 0), 0.0f);
         run_for(12.0);
     }
-    // No pick-up calls the fire off while the bus stands still.
-    void let_the_fire_start() { run_for(185.0); }
+    // A bus that stands still reaches no pick-up that would call the fire off.
+    void let_the_fire_start() {
+        engine.input() = bw::DriveInput{};
+        run_for(185.0);
+    }
 };
 
 TEST_F(FailReasonScene, TheFailPanelSaysWhatEndedTheLevel) {
