@@ -90,7 +90,7 @@ Canvas/ControlPanel/Horn2 down GameManager_ZR.OnHornPointerDown2 up GameManager_
 Canvas/ControlPanel/Horn2/Caption text "HORN 2"
 Canvas/ControlPanel/Horn3 down GameManager_ZR.OnHornPointerDown3 up GameManager_ZR.OnHornPointerUp3
 Canvas/ControlPanel/Horn3/Caption text "HORN 3"
-Canvas/ControlPanel/DoorButton bind GameManager_ZR.door_btn click GameManager_ZR.OnBusDoorButton
+Canvas/ControlPanel/DoorButton hidden bind GameManager_ZR.door_btn click GameManager_ZR.OnBusDoorButton
 Canvas/ControlPanel/DoorButton/Caption text "DOOR"
 Canvas/FuelInfo hidden bind GameManager_ZR.fuel_info
 Canvas/FuelInfo/Text text "Low fuel!"

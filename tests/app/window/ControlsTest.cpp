@@ -111,7 +111,6 @@ TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
     } cases[] = {
         {ButtonRole::pause, "Canvas/TopBar/PauseButton"},
         {ButtonRole::horn, "Canvas/ControlPanel/Horn1"},
-        {ButtonRole::door, "Canvas/ControlPanel/DoorButton"},
     };
     for (const auto& c : cases) {
         const Button* button = Button::on_top(engine, c.role);
@@ -119,14 +118,35 @@ TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
         EXPECT_EQ(button->object().path(), c.path);
     }
     EXPECT_EQ(Button::on_top(engine, ButtonRole::reset), nullptr) << "hidden until the bus is in trouble";
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::door), nullptr) << "the door opens by itself in a zone";
 
     ButtonShortcuts shortcuts;
     shortcuts.hold_horn(engine);
     EXPECT_EQ(shortcuts.held(), Button::on_top(engine, ButtonRole::horn)->id());
     shortcuts.release_horn();
     EXPECT_EQ(shortcuts.held(), Id{});
-    EXPECT_TRUE(ButtonShortcuts::press(engine, ButtonRole::door));
-    EXPECT_TRUE(gm().isbusdoor_open);
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::door));
+    EXPECT_FALSE(gm().isbusdoor_open);
+}
+
+TEST_F(HudShortcuts, ConfirmPressesTheMainButtonOfThePanelThatShows) {
+    open("GamePlay_ZR", 1, 1);
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "OK on the instructions";
+    EXPECT_FALSE(gm().instructionpanel->active_self());
+    EXPECT_TRUE(gm().controlpanel->active_self());
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "nothing to answer while driving";
+
+    gm().OnLevelComplete();
+    run_for(0.5);
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "continue";
+    EXPECT_TRUE(gm().completepanel->active_self());
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "next";
+    EXPECT_EQ(engine.store().get_int("Current_Balance"), 10000 + gm().num);
+
+    open_driving("GamePlay_ZR", 1, 1);
+    gm().OnLevelFail();
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "restart after a failure";
+    EXPECT_TRUE(engine.loading());
 }
 
 using ResetShortcut = busway::test::GameplayScene;
