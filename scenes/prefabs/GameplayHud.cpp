@@ -8,6 +8,7 @@
 #include "platform/vehicle/OnScreenControls.h"
 #include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
+#include "play/LevelSummary.h"
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/ui/UiLayoutBuilder.h"
@@ -28,6 +29,7 @@ constexpr const char* minimap_path = "Canvas/Minimap";
 constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
 constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
 constexpr const char* fail_path = "Canvas/FailPanel";
+constexpr const char* canvas_path = "Canvas";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -71,7 +73,8 @@ bw::Object& add_sounds(bw::Engine& engine, bw::Behaviour& gm) {
 UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
-                          &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>()};
+                          &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
+                          &bw::ScriptType::of<LevelSummary>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
@@ -95,6 +98,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
         return panel.add<bw::OnScreenControls>();
     });
     scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
+    scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
     hud.at(briefing_path).get<bw::Label>()->set_text(briefing);

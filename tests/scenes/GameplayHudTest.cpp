@@ -145,7 +145,11 @@ Canvas/ContinueButton/Continue click GameManager_ZR.crossFunction
 Canvas/ContinueButton/Continue/Caption text "CONTINUE"
 Canvas/CompletePanel hidden bind GameManager_ZR.completepanel
 Canvas/CompletePanel/Title text "Level Complete!"
+Canvas/CompletePanel/RewardCaption text "REWARD"
+Canvas/CompletePanel/Currency text "$"
 Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
+Canvas/CompletePanel/TimeCaption text "TIME"
+Canvas/CompletePanel/Time bind LevelSummary.drive_time text "0:00"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton
