@@ -130,9 +130,12 @@ Canvas/PausePanel/Settings/Caption text "SETTINGS"
 Canvas/PausePanel/Home click GameManager_ZR.OnHomeButton
 Canvas/PausePanel/Home/Caption text "HOME"
 Canvas/SettingPanel hidden bind GameManager_ZR.settingpanel
-Canvas/SettingPanel/Title text "Settings"
-Canvas/SettingPanel/Cancel click GameManager_ZR.OnSettingCancel
-Canvas/SettingPanel/Cancel/Caption text "BACK"
+Canvas/SettingPanel/Box
+Canvas/SettingPanel/Box/Title text "Settings"
+Canvas/SettingPanel/Box/VolumeCaption text "SOUND VOLUME"
+Canvas/SettingPanel/Box/Volume bind VolumeSetting.volume
+Canvas/SettingPanel/Box/Cancel click GameManager_ZR.OnSettingCancel
+Canvas/SettingPanel/Box/Cancel/Caption text "BACK"
 Canvas/FailPanel hidden bind GameManager_ZR.failpanel
 Canvas/FailPanel/Title text "Level Failed"
 Canvas/FailPanel/Reason bind FailReason.reason text ""
