@@ -169,6 +169,10 @@ void WindowRunner::handle_key(const SDL_KeyboardEvent& event) {
         case SDL_SCANCODE_AC_BACK:
             if (down) ButtonShortcuts::back(*engine_);
             return;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (down) ButtonShortcuts::press(*engine_, ButtonRole::confirm);
+            return;
         case SDL_SCANCODE_H:
             if (down) shortcuts_.hold_horn(*engine_);
             else shortcuts_.release_horn();
@@ -239,7 +243,8 @@ void WindowRunner::handle_controller(const SDL_Event& event) {
             if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_CONTROLLER_BUTTON_A:
-            if (down) focus_.press();
+            // A button the D-pad picked is the player's choice; without one, A answers the panel.
+            if (down && !focus_.press()) ButtonShortcuts::press(*engine_, ButtonRole::confirm);
             return;
         case SDL_CONTROLLER_BUTTON_Y:
             if (down) shortcuts_.hold_horn(*engine_);

@@ -1,11 +1,15 @@
 #include "scenes/prefabs/GameplayHud.h"
 
+#include "bus/FailReason.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/ScriptType.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/vehicle/OnScreenControls.h"
+#include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
+#include "play/LevelSummary.h"
+#include "play/VolumeSetting.h"
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/UiKit.h"
 #include "scenes/ui/UiLayoutBuilder.h"
@@ -24,6 +28,10 @@ constexpr const char* refill_path = "Canvas/RefillNotice";
 constexpr const char* fade_path = "Canvas/FadePanel";
 constexpr const char* minimap_path = "Canvas/Minimap";
 constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
+constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
+constexpr const char* fail_path = "Canvas/FailPanel";
+constexpr const char* canvas_path = "Canvas";
+constexpr const char* settings_path = "Canvas/SettingPanel";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -66,7 +74,10 @@ bw::Object& add_sounds(bw::Engine& engine, bw::Behaviour& gm) {
 
 UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
-    vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>()};
+    vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
+                          &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
+                          &bw::ScriptType::of<LevelSummary>(),
+                          &bw::ScriptType::of<VolumeSetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
@@ -78,6 +89,9 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(fade_path, any_widget, "the bus fades the screen with it");
     layout.require(minimap_path, any_widget, "the minimap camera draws into it");
     layout.require(briefing_path, {UiKind::label}, "the level's instructions");
+    layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
+    layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's script");
+    layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
     return layout;
 }
 
@@ -87,6 +101,10 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     scripts.add(controller).add_on(controls_path, [](bw::Object& panel) -> bw::Behaviour& {
         return panel.add<bw::OnScreenControls>();
     });
+    scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
+    scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
+    scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
+    scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
     hud.at(briefing_path).get<bw::Label>()->set_text(briefing);
     add_win_camera(engine, controller);

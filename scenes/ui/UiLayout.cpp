@@ -169,6 +169,7 @@ bw::FillMethod fill_method(const Value& value) {
 bw::ButtonRole button_role(const Value& value) {
     const std::string text = value.reader().text();
     constexpr std::pair<std::string_view, bw::ButtonRole> roles[] = {{"back", bw::ButtonRole::back},
+                                                                     {"confirm", bw::ButtonRole::confirm},
                                                                      {"horn", bw::ButtonRole::horn},
                                                                      {"door", bw::ButtonRole::door},
                                                                      {"pause", bw::ButtonRole::pause},
@@ -176,7 +177,7 @@ bw::ButtonRole button_role(const Value& value) {
     for (const auto& [name, role] : roles) {
         if (text == name) return role;
     }
-    value.reader().fail("\"back\", \"horn\", \"door\", \"pause\" or \"reset\"");
+    value.reader().fail("\"back\", \"confirm\", \"horn\", \"door\", \"pause\" or \"reset\"");
 }
 
 /// A widget's property: the key that gives it, the kinds that take it, and how it is read. A new

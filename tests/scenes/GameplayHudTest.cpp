@@ -51,8 +51,8 @@ struct Hud {
     GameplayHudParts parts;
 };
 
-// The display as the scenes built it in code before it became a data file; traces of every scene
-// rely on these paths, bindings and handlers.
+// The display as the scenes built it in code before it became a data file, with the widgets added
+// since in their places; traces of every scene rely on these paths, bindings and handlers.
 constexpr const char* hud_tree = R"(GameManager
 GameManager/Effects
 GameManager/Horn1 bind GameManager_ZR.horn_sound
@@ -63,11 +63,14 @@ GameManager/CoinSound hidden bind GameManager_ZR.coin_sound
 GameManager/GameplayMusic
 Canvas
 Canvas/TopBar
+Canvas/TopBar/Currency text "$"
 Canvas/TopBar/Balance bind GameManager_ZR.balance text "0"
 Canvas/TopBar/FuelGauge
 Canvas/TopBar/FuelGauge/Fill bind GameManager_ZR.fuel_img
+Canvas/TopBar/FuelGauge/Caption text "FUEL"
 Canvas/TopBar/HealthGauge hidden bind GameManager_ZR.bus_health_img
 Canvas/TopBar/HealthGauge/Fill bind GameManager_ZR.bus_health
+Canvas/TopBar/HealthGauge/Caption text "HEALTH"
 Canvas/TopBar/PauseButton click GameManager_ZR.OnPauseButton
 Canvas/TopBar/PauseButton/Caption text "II"
 Canvas/Minimap
@@ -88,7 +91,7 @@ Canvas/ControlPanel/Horn2 down GameManager_ZR.OnHornPointerDown2 up GameManager_
 Canvas/ControlPanel/Horn2/Caption text "HORN 2"
 Canvas/ControlPanel/Horn3 down GameManager_ZR.OnHornPointerDown3 up GameManager_ZR.OnHornPointerUp3
 Canvas/ControlPanel/Horn3/Caption text "HORN 3"
-Canvas/ControlPanel/DoorButton bind GameManager_ZR.door_btn click GameManager_ZR.OnBusDoorButton
+Canvas/ControlPanel/DoorButton hidden bind GameManager_ZR.door_btn click GameManager_ZR.OnBusDoorButton
 Canvas/ControlPanel/DoorButton/Caption text "DOOR"
 Canvas/FuelInfo hidden bind GameManager_ZR.fuel_info
 Canvas/FuelInfo/Text text "Low fuel!"
@@ -128,11 +131,15 @@ Canvas/PausePanel/Settings/Caption text "SETTINGS"
 Canvas/PausePanel/Home click GameManager_ZR.OnHomeButton
 Canvas/PausePanel/Home/Caption text "HOME"
 Canvas/SettingPanel hidden bind GameManager_ZR.settingpanel
-Canvas/SettingPanel/Title text "Settings"
-Canvas/SettingPanel/Cancel click GameManager_ZR.OnSettingCancel
-Canvas/SettingPanel/Cancel/Caption text "BACK"
+Canvas/SettingPanel/Box
+Canvas/SettingPanel/Box/Title text "Settings"
+Canvas/SettingPanel/Box/VolumeCaption text "SOUND VOLUME"
+Canvas/SettingPanel/Box/Volume bind VolumeSetting.volume
+Canvas/SettingPanel/Box/Cancel click GameManager_ZR.OnSettingCancel
+Canvas/SettingPanel/Box/Cancel/Caption text "BACK"
 Canvas/FailPanel hidden bind GameManager_ZR.failpanel
 Canvas/FailPanel/Title text "Level Failed"
+Canvas/FailPanel/Reason bind FailReason.reason text ""
 Canvas/FailPanel/Restart click GameManager_ZR.OnRestartButton
 Canvas/FailPanel/Restart/Caption text "RESTART"
 Canvas/FailPanel/Home click GameManager_ZR.OnHomeButton
@@ -142,7 +149,11 @@ Canvas/ContinueButton/Continue click GameManager_ZR.crossFunction
 Canvas/ContinueButton/Continue/Caption text "CONTINUE"
 Canvas/CompletePanel hidden bind GameManager_ZR.completepanel
 Canvas/CompletePanel/Title text "Level Complete!"
+Canvas/CompletePanel/RewardCaption text "REWARD"
+Canvas/CompletePanel/Currency text "$"
 Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
+Canvas/CompletePanel/TimeCaption text "TIME"
+Canvas/CompletePanel/Time bind LevelSummary.drive_time text "0:00"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton
@@ -159,6 +170,12 @@ Canvas/BuyFuelPanel/LowCash hidden bind GameManager_ZR.low_cash_panel
 Canvas/BuyFuelPanel/LowCash/Text text "Not enough cash!"
 DrivingCanvas bind GameManager_ZR.rcc_canves
 DrivingCanvas/Dashboard
+DrivingCanvas/Dashboard/Speed bind Dashboard.speed text "0"
+DrivingCanvas/Dashboard/Unit text "km/h"
+DrivingCanvas/Dashboard/Gear bind Dashboard.gear text "1"
+DrivingCanvas/Dashboard/GearCaption text "GEAR"
+DrivingCanvas/Dashboard/Limit hidden bind Dashboard.limit
+DrivingCanvas/Dashboard/Limit/Text text "60"
 WinCamera bind GameManager_ZR.wincam
 WinCamera/Camera hidden
 )";

@@ -162,7 +162,7 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "image", "name": "I", "fill": "vertical"})"),
          in + ".fill: expected \"none\", \"horizontal\" or \"radial\", found text \"vertical\""},
         {menu_with(R"({"kind": "button", "name": "B", "role": "exit"})"),
-         in + ".role: expected \"back\", \"horn\", \"door\", \"pause\" or \"reset\", found text \"exit\""},
+         in + ".role: expected \"back\", \"confirm\", \"horn\", \"door\", \"pause\" or \"reset\", found text \"exit\""},
         {menu_with(R"({"kind": "label", "name": "L", "role": "back"})"), in + ".role: expected"},
         {menu_with(R"({"kind": "slider", "name": "S", "value": 2})"),
          in + ".value: expected a number from 0 to 1, found 2"},

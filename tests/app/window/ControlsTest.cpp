@@ -1,9 +1,11 @@
 #include "app/window/ButtonShortcuts.h"
 #include "app/window/DriverControls.h"
+#include "app/window/PointerRouter.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameplayScene.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +113,6 @@ TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
     } cases[] = {
         {ButtonRole::pause, "Canvas/TopBar/PauseButton"},
         {ButtonRole::horn, "Canvas/ControlPanel/Horn1"},
-        {ButtonRole::door, "Canvas/ControlPanel/DoorButton"},
     };
     for (const auto& c : cases) {
         const Button* button = Button::on_top(engine, c.role);
@@ -119,14 +120,59 @@ TEST_F(HudShortcuts, EachKeyFindsTheHudButtonOfItsRole) {
         EXPECT_EQ(button->object().path(), c.path);
     }
     EXPECT_EQ(Button::on_top(engine, ButtonRole::reset), nullptr) << "hidden until the bus is in trouble";
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::door), nullptr) << "the door opens by itself in a zone";
 
     ButtonShortcuts shortcuts;
     shortcuts.hold_horn(engine);
     EXPECT_EQ(shortcuts.held(), Button::on_top(engine, ButtonRole::horn)->id());
     shortcuts.release_horn();
     EXPECT_EQ(shortcuts.held(), Id{});
-    EXPECT_TRUE(ButtonShortcuts::press(engine, ButtonRole::door));
-    EXPECT_TRUE(gm().isbusdoor_open);
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::door));
+    EXPECT_FALSE(gm().isbusdoor_open);
+}
+
+TEST_F(HudShortcuts, ConfirmPressesTheMainButtonOfThePanelThatShows) {
+    open("GamePlay_ZR", 1, 1);
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "OK on the instructions";
+    EXPECT_FALSE(gm().instructionpanel->active_self());
+    EXPECT_TRUE(gm().controlpanel->active_self());
+    EXPECT_FALSE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "nothing to answer while driving";
+
+    gm().OnLevelComplete();
+    run_for(0.5);
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "continue";
+    EXPECT_TRUE(gm().completepanel->active_self());
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "next";
+    EXPECT_EQ(engine.store().get_int("Current_Balance"), 10000 + gm().num);
+
+    open_driving("GamePlay_ZR", 1, 1);
+    gm().OnLevelFail();
+    ASSERT_TRUE(ButtonShortcuts::press(engine, ButtonRole::confirm)) << "restart after a failure";
+    EXPECT_TRUE(engine.loading());
+}
+
+TEST_F(HudShortcuts, NoPausePanelButtonCanBeClickedThroughTheSettings) {
+    open_driving("GamePlay_ZR", 1, 1);
+    ASSERT_TRUE(gm().call("OnPauseButton"));
+    std::vector<glm::vec2> pause_buttons;
+    for (const char* handler : {"OnResumeButton", "OnRestartButton", "OnSettingButton", "OnHomeButton"}) {
+        const Button* button = Button::find_bound(engine, "GameManager_ZR", handler, std::nullopt);
+        ASSERT_NE(button, nullptr) << handler;
+        // Every corner, just inside: a settings box smaller than the pause panel's column of buttons
+        // leaves their ends to the finger.
+        const bw::ScreenRect rect = button->object().get<RectTransform>()->screen_rect();
+        for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+            pause_buttons.push_back(rect.min + glm::vec2(2.0f) + corner * (rect.size - glm::vec2(4.0f)));
+        }
+    }
+    ASSERT_TRUE(gm().call("OnSettingButton"));
+    frames(1);
+    for (const glm::vec2 at : pause_buttons) {
+        const UiHit hit = PointerRouter::hit(engine, at);
+        const bool pause_button = hit.button != nullptr && hit.button->object().parent() == gm().pausepanel.get();
+        EXPECT_FALSE(pause_button) << "at " << at.x << ", " << at.y;
+        EXPECT_TRUE(hit.blocked || hit.button != nullptr || hit.slider != nullptr) << "at " << at.x << ", " << at.y;
+    }
 }
 
 using ResetShortcut = busway::test::GameplayScene;
