@@ -1,6 +1,7 @@
 #include "scenes/data/DataReader.h"
 
 #include "platform/settings/JsonOverflow.h"
+#include "platform/settings/JsonText.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,11 +18,11 @@ nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        throw DataError(file.string() + ": not valid JSON (" + json_parse_message(error.what()) + ")");
     } catch (const nlohmann::json::out_of_range& error) {
         // The library stops at a number too large for a double and tells only its offset.
         const std::optional<JsonOverflow> overflow = find_json_overflow(text);
-        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + json_parse_message(error.what()) + ")");
         throw DataError(file.string() + ": " + (overflow->path.empty() ? std::string("top level") : overflow->path) +
                         ": expected a number small enough to read, found " + overflow->number);
     }
@@ -114,7 +115,7 @@ std::string DataReader::found() const {
     if (value_.is_null()) return "null";
     if (value_.is_boolean()) return value_.get<bool>() ? "true" : "false";
     if (value_.is_number()) return value_.dump();
-    if (value_.is_string()) return "text " + value_.dump();
+    if (value_.is_string()) return "text \"" + printable_text(value_.get<std::string>()) + "\"";
     if (value_.is_array()) return "a list of " + std::to_string(value_.size());
     return "an object";
 }

@@ -74,6 +74,12 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
          "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"ufo\""},
         {R"({"ground": {"size": [500, 500]}, "roads": [], "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
          "ground.colour: missing"},
+        // What is echoed of the file reaches a terminal: nothing in it may act there.
+        {"{\"ground\": \x9b\x31m}", "not valid JSON (parse error at line 1, column 12: syntax error while parsing value - "
+                                   "invalid literal; last read: '\"ground\": \\x9b'"},
+        {"{" + top + R"("roads": [], "levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "\u001b[2J", "position": [1, 1]}]})" +
+             twenty.substr(twenty.find("},{") + 1) + "]}",
+         "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"\\x1b[2J\""},
     };
     for (const Case& c : cases) EXPECT_TRUE(error_for(c.text).starts_with(c.message)) << error_for(c.text);
 }
