@@ -36,17 +36,18 @@ VolumeData read_volume(const DataReader& entry, glm::vec2 ground) {
     return {entry.field("position").point_on_ground(ground), heading(entry), size_of(entry, 1.0f, longest)};
 }
 
-std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, glm::vec2 ground) {
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, std::size_t most,
+                                   glm::vec2 ground) {
     std::vector<glm::vec2> points;
     if (entry.has(name)) {
-        entry.each(name, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
+        entry.each(name, most, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
     }
     return points;
 }
 
 std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground) {
     std::vector<glm::vec2> route;
-    entry.each("route", [&](const DataReader& point) {
+    entry.each("route", most_route_points, [&](const DataReader& point) {
         const glm::vec2 at = point.point_on_ground(ground);
         if (route.empty() && glm::distance(at, start) > 1.0f) point.fail("the level's start");
         if (!route.empty() && glm::distance(at, route.back()) < 0.5f) point.fail("a point apart from the one before");
@@ -65,9 +66,10 @@ float along_route(const CarrierRoute& route, const DataReader& where, float afte
     return along;
 }
 
-void keep_off_route(const CarrierRoute& route, const DataReader& entry, const std::string& name, bool placed) {
+void keep_off_route(const CarrierRoute& route, const DataReader& entry, const std::string& name, std::size_t most,
+                    bool placed) {
     if (!entry.has(name)) return;
-    entry.each(name, [&](const DataReader& item) {
+    entry.each(name, most, [&](const DataReader& item) {
         const DataReader position = placed ? item.field("position") : item;
         if (route.distance_to(position.vec2()) < off_route_clearance) {
             position.fail("a place at least " + std::to_string(static_cast<int>(off_route_clearance)) + " m off the route");
@@ -78,7 +80,7 @@ void keep_off_route(const CarrierRoute& route, const DataReader& entry, const st
 std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) {
     std::vector<PlacedData> cars;
     if (entry.has("traffic")) {
-        entry.each("traffic", [&](const DataReader& car) {
+        entry.each("traffic", most_parked_cars, [&](const DataReader& car) {
             cars.push_back({car.field("position").point_on_ground(ground), heading(car)});
         });
     }
@@ -117,15 +119,15 @@ CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 star
     carrier.stop = read_zone(entry.field("stop"), boarding.threshold, ground_size);
     const float stop_along = along_route(route, entry.field("stop").field("position"), 0.0f);
     read_end(entry, boarding, route, stop_along, ground_size, carrier);
-    carrier.refuel = read_points(entry, "refuel", ground_size);
-    carrier.mines = read_points(entry, "mines", ground_size);
-    keep_off_route(route, entry, "mines", false);
+    carrier.refuel = read_points(entry, "refuel", most_refuel_points, ground_size);
+    carrier.mines = read_points(entry, "mines", most_mines, ground_size);
+    keep_off_route(route, entry, "mines", most_mines, false);
     carrier.traffic = read_traffic(entry, ground_size);
-    keep_off_route(route, entry, "traffic", true);
-    carrier.coins = read_points(entry, "coins", ground_size);
-    carrier.gifts = read_points(entry, "gifts", ground_size);
+    keep_off_route(route, entry, "traffic", most_parked_cars, true);
+    carrier.coins = read_points(entry, "coins", most_coins, ground_size);
+    carrier.gifts = read_points(entry, "gifts", most_gifts, ground_size);
     if (entry.has("tunnels")) {
-        entry.each("tunnels", [&](const DataReader& tunnel) {
+        entry.each("tunnels", most_tunnels, [&](const DataReader& tunnel) {
             carrier.tunnels.push_back(read_volume(tunnel, ground_size));
         });
     }

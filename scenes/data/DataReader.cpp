@@ -1,20 +1,25 @@
 #include "scenes/data/DataReader.h"
 
+#include "platform/settings/BoundedRead.h"
 #include "platform/settings/JsonOverflow.h"
 #include "platform/settings/JsonText.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
 namespace bw {
 
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw DataError(file.string() + ": cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> read = read_at_most(file, largest_file);
+    if (!read) throw DataError(file.string() + ": cannot be read");
+    const std::string& text = *read;
+    if (text.size() > largest_file) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        throw DataError(file.string() + ": expected a file of at most " + std::to_string(largest_file) +
+                        " bytes, found " + (error ? "more" : std::to_string(size) + " bytes"));
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
@@ -38,9 +43,11 @@ DataReader DataReader::field(const std::string& name) const {
 
 bool DataReader::has(const std::string& name) const { return value_.is_object() && value_.contains(name); }
 
-std::size_t DataReader::each(const std::string& name, const std::function<void(const DataReader&)>& read) const {
+std::size_t DataReader::each(const std::string& name, std::size_t most,
+                             const std::function<void(const DataReader&)>& read) const {
     const DataReader list = field(name);
     if (!list.value_.is_array()) list.fail("a list");
+    if (list.value_.size() > most) list.fail("a list of at most " + std::to_string(most));
     for (std::size_t i = 0; i < list.value_.size(); ++i) {
         read(DataReader(file_, list.value_[i], list.where_ + "[" + std::to_string(i) + "]"));
     }
