@@ -113,6 +113,27 @@ void prepare_for_writing(const sqlite::Database& db) {
     db.keep_wal_on_close(false);
 }
 
+// The codes of a disk, a folder or another process in the way: the file may be fine. Anything else
+// SQLite says of a file it reads ("file is not a database", "unsupported file format", "malformed
+// schema") is the file's own fault.
+bool from_the_surroundings(int code) {
+    switch (code) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL: return true;
+        default: return false;
+    }
+}
+
 sqlite::Database connect(const fs::path& file) {
     try {
         sqlite::Database db = sqlite::Database::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -135,8 +156,8 @@ Opened open_valid(const fs::path& file) {
         prepare_for_writing(db);
         return Opened{std::move(db), std::move(values), std::nullopt};
     } catch (const sqlite::Error& error) {
-        if (error.code() == SQLITE_NOTADB || error.code() == SQLITE_CORRUPT) throw Damaged(error.what());
-        throw unusable(file, error.what());
+        if (from_the_surroundings(error.code())) throw unusable(file, error.what());
+        throw Damaged(error.what());
     }
 }
 
