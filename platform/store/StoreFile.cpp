@@ -1,8 +1,12 @@
 #include "platform/store/StoreFile.h"
 
+#include "platform/store/Folder.h"
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -47,12 +51,21 @@ std::runtime_error unusable(const fs::path& file, std::string_view reason) {
     return std::runtime_error("Saved progress cannot be written at " + file.string() + ": " + std::string(reason));
 }
 
-void ensure_folder(const fs::path& file) {
+void prepare_folder(const fs::path& file) {
     const fs::path folder = file.parent_path();
-    if (folder.empty()) return;
+    try {
+        make_folder(folder);
+    } catch (const std::runtime_error& error) {
+        throw unusable(file, error.what());
+    }
+    // SQLite would only say "unable to open database file (No such file or directory)".
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw unusable(file, "cannot create the folder " + folder.string() + " (" + error.message() + ")");
+    if (fs::exists(file, error)) return;
+    const fs::path place = folder.empty() ? fs::current_path(error) : folder;
+    if (::access(place.c_str(), W_OK | X_OK) != 0) {
+        const std::string cause = std::generic_category().message(errno);
+        throw unusable(file, "the folder " + place.string() + " takes no new files (" + cause + ")");
+    }
 }
 
 bool is_blank(const sqlite::Database& db) {
@@ -321,7 +334,7 @@ std::string notice_for_orphan(const fs::path& log) {
 }  // namespace
 
 Opened open(const fs::path& file) {
-    ensure_folder(file);
+    prepare_folder(file);
     const std::optional<fs::path> orphan = set_orphaned_log_aside(file);
     std::optional<Reading> reading;
     try {
