@@ -28,7 +28,7 @@ inline constexpr std::string_view store_log_marker = "BUSWAY-WAL";
 
 struct Target {
     std::string_view name;  ///< also the corpus folder's name under fuzz/corpus/
-    void (*run)(std::string_view input);
+    void (*run)(std::string_view input);  ///< throws a Finding, or lets an exception through, when the reader fails
 };
 
 /// Every target, for the corpus replay.

@@ -12,6 +12,7 @@ class ScratchFolder {
 public:
     /// The process's folder, made at the first call.
     static ScratchFolder& get();
+    /// Removes the folder with what is left in it.
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -20,6 +21,7 @@ public:
     void clear() const;
     /// Writes `bytes` to `name` in the folder; returns its path.
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+    /// Where the folder is.
     const std::filesystem::path& path() const { return path_; }
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/settings/JsonText.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 namespace bw {
 
@@ -21,6 +23,23 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+// The names the library gives what it expected, the last words of its message when it tells them.
+constexpr std::array<std::string_view, 14> expected_names{
+    "<uninitialized>", "true literal", "false literal", "null literal", "string literal",
+    "number literal",  "'['",          "'{'",           "']'",          "'}'",
+    "':'",             "','",          "end of input",  "'[', '{', or a literal",
+};
+
+// Where the token the message echoes ends. The token is the file's own and may hold anything,
+// "'; expected " too, so only the message's fixed end is looked for.
+std::size_t end_of_token(std::string_view what) {
+    for (const std::string_view name : expected_names) {
+        const std::string end = "'; expected " + std::string(name);
+        if (what.ends_with(end)) return what.size() - end.size();
+    }
+    return what.ends_with('\'') ? what.size() - 1 : what.npos;
+}
+
 }  // namespace
 
 std::string printable_text(std::string_view text) {
@@ -37,9 +56,7 @@ std::string json_parse_message(std::string_view what) {
     const std::size_t start = what.find(token_start);
     if (start == what.npos) return escaped(what);
     const std::size_t token = start + token_start.size();
-    // The token may hold quotes itself; what follows it does not, but for "expected '}'".
-    std::size_t token_end = what.rfind("'; expected ");
-    if (token_end == what.npos || token_end < token) token_end = what.rfind('\'');
+    const std::size_t token_end = end_of_token(what);
     if (token_end == what.npos || token_end < token) return escaped(what);
     return escaped(what.substr(0, token)) + printable_text(what.substr(token, token_end - token)) +
            escaped(what.substr(token_end));

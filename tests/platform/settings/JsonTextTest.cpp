@@ -50,6 +50,10 @@ TEST(JsonText, TheLibrarysParseMessageLosesItsCodeAndEchoesTheFilePrintably) {
         {"{\"" + std::string(100, 'k') + "'", "parse error at line 1, column 104: syntax error while parsing object "
                                               "key - invalid string: missing closing quote; last read: '\"" +
                                                   std::string(59, 'k') + "... (102 bytes)'; expected string literal"},
+        // Nor do the words the library ends its message with, when the file holds them.
+        {"\"" + std::string(70, 'w') + "'; expected " + std::string(70, 'w') + "\xff",
+         "parse error at line 1, column 154: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+         "byte; last read: '\"" + std::string(59, 'w') + "... (154 bytes)'"},
         {"", "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
              "expected '[', '{', or a literal"},
     };
