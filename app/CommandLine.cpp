@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,25 @@ std::optional<StoreValue> parse_store_value(const std::string& text) {
 }
 
 namespace {
+
+// CLI11 echoes the words it refuses as they came: a word with a control character or beyond ASCII,
+// or a long one, is quoted as the game's own messages quote what they echo, and a message that an
+// echo of many words made long is cut after its start.
+std::string plain_message(std::string_view what) {
+    constexpr std::size_t longest_word = 60;
+    constexpr std::size_t longest_message = 300;
+    std::string message;
+    for (std::size_t start = 0; start <= what.size() && message.size() <= longest_message;) {
+        const std::size_t end = std::min(what.find(' ', start), what.size());
+        const std::string_view word = what.substr(start, end - start);
+        const bool plain = word.size() <= longest_word && std::ranges::all_of(word, [](char c) { return c >= 0x20 && c < 0x7f; });
+        message += plain ? std::string(word) : quote_input(word);
+        if (end < what.size()) message += ' ';
+        start = end + 1;
+        if (message.size() > longest_message && start < what.size()) message += "...";
+    }
+    return message;
+}
 
 constexpr const char* prefs_usage = "prefs: usage: busway [--data-dir DIR] prefs [--data-dir DIR] list | get KEY | set KEY VALUE";
 
@@ -162,7 +182,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     } catch (const CLI::CallForHelp&) {
         return CommandLine{play, app.help()};
     } catch (const CLI::ParseError& error) {
-        throw std::invalid_argument(error.what());
+        throw std::invalid_argument(plain_message(error.what()));
     }
     if (const std::vector<std::string> extras = app.remaining(true); !extras.empty()) {
         throw std::invalid_argument("unknown argument " + quote_input(extras.front()) + " (see --help)");

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/SqliteAnalyticsSink.h"
 #include "platform/settings/Settings.h"
+#include "platform/store/Folder.h"
 #include "platform/store/Store.h"
 #include "platform/trace/QuoteInput.h"
 
@@ -67,11 +68,11 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
     const std::uint64_t seed = run_seed(options);
     engine.random().seed(seed);
     engine.trace().emit("seed", {{"value", seed}});
-    std::error_code ec;
-    std::filesystem::create_directories(options.data_dir, ec);
-    if (ec) {
-        throw std::runtime_error("cannot create the data folder " + quote_input(options.data_dir.string()) + ": " +
-                                 ec.message());
+    try {
+        make_folder(options.data_dir);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("cannot use the data folder " + quote_input(options.data_dir.string()) + ": " +
+                                 error.what());
     }
     open_store(engine, options.data_dir, errors);
     load_settings(engine, errors);

@@ -33,7 +33,6 @@ void print_value(std::ostream& out, const StoreValue& value) {
 int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostream& errors) {
     std::unique_ptr<Store> store;
     try {
-        std::filesystem::create_directories(options.data_dir);
         store = Store::open(options.data_dir / "progress.sqlite");
     } catch (const std::exception& error) {
         errors << "busway prefs: " << error.what() << '\n';

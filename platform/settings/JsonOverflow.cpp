@@ -1,5 +1,7 @@
 #include "platform/settings/JsonOverflow.h"
 
+#include "platform/settings/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -11,6 +13,15 @@ namespace {
 
 // The library's id for "number overflow parsing".
 constexpr int number_overflow = 406;
+
+// A path nested thousands deep is told by its innermost steps.
+constexpr std::size_t longest_path = 200;
+
+std::string shortened(std::string path) {
+    if (path.size() <= longest_path) return path;
+    const std::size_t step = path.find_first_of(".[", path.size() - longest_path);
+    return "..." + path.substr(step == std::string::npos ? path.size() - longest_path : step);
+}
 
 // Follows the parse event by event, keeping the key or list index of every open object and list,
 // so that where the parse stops is known as a path.
@@ -33,7 +44,7 @@ public:
     bool end_array() override { return close(); }
 
     bool parse_error(std::size_t, const std::string& token, const nlohmann::json::exception& error) override {
-        if (error.id == number_overflow) overflow_ = JsonOverflow{path(), token};
+        if (error.id == number_overflow) overflow_ = JsonOverflow{shortened(path()), printable_text(token)};
         return false;
     }
 
@@ -66,7 +77,7 @@ private:
             if (level.list) {
                 path += "[" + std::to_string(level.index) + "]";
             } else {
-                path += (path.empty() ? "" : ".") + level.key;
+                path += (path.empty() ? "" : ".") + printable_text(level.key);
             }
         }
         return path;

@@ -10,9 +10,10 @@ namespace bw {
 /// with no more than a byte offset; this says which entry holds it.
 struct JsonOverflow {
     /// The entry's path as "levels[3].start[0]": keys joined by dots, list indices in brackets;
-    /// empty when the number is the whole document.
+    /// empty when the number is the whole document. Keys are made printable and cut as
+    /// printable_text does, and a path nested deep starts with "..." and its innermost steps.
     std::string path;
-    /// The number as written in the file.
+    /// The number as written in the file, cut as printable_text does.
     std::string number;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,12 +19,17 @@ enum class GraphicsQuality { low, medium, high };
 /// "graphics_quality": "low", "medium" or "high".
 class Settings {
 public:
+    /// The most top-level keys a settings file may hold: the game knows eight.
+    static constexpr std::size_t most_keys = 100;
+    /// The largest settings file read, in bytes: a few web addresses and ids take a few hundred.
+    static constexpr std::uintmax_t largest_file = 256 * 1024;
+
     /// Every key at its built-in value.
     Settings();
     /// Reads `file` over the defaults. A missing file is fine; an unknown key, a value of the wrong
     /// type or a broken file adds a message to `problems` naming the file, the key and what was
-    /// expected, and leaves that key (or every key, for a broken file) at its default. The file is
-    /// never written.
+    /// expected, and leaves that key (or every key, for a broken file, one of more than `most_keys`
+    /// keys or one larger than `largest_file`) at its default. The file is never written.
     static Settings load(const std::filesystem::path& file, std::vector<std::string>& problems);
     /// $XDG_CONFIG_HOME/busway/settings.json, or ~/.config/busway/settings.json.
     static std::filesystem::path default_file();

@@ -32,7 +32,10 @@ public:
     static std::unique_ptr<Store> in_memory();
     /// Opens or creates the store file. A file that is not a valid store is renamed aside with a
     /// timestamp (never deleted or overwritten), a fresh store is started, and `notice()` says so.
-    /// Throws std::runtime_error with the path when the folder cannot be written at all.
+    /// A valid store with rows this store could not have written (a foreign kind, a value out of its
+    /// type's range) is set aside the same way, every row that reads goes on in the fresh store, and
+    /// `notice()` names the keys lost. A write-ahead log left without its file is set aside too.
+    /// Throws std::runtime_error with the path when the folder cannot be entered or written at all.
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
 
     /// Hands every changed key to the writer thread and waits until it has written them.

@@ -1,15 +1,21 @@
 #include "platform/store/StoreFile.h"
 
+#include "platform/store/Folder.h"
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace bw::store_file {
 
@@ -45,12 +51,21 @@ std::runtime_error unusable(const fs::path& file, std::string_view reason) {
     return std::runtime_error("Saved progress cannot be written at " + file.string() + ": " + std::string(reason));
 }
 
-void ensure_folder(const fs::path& file) {
+void prepare_folder(const fs::path& file) {
     const fs::path folder = file.parent_path();
-    if (folder.empty()) return;
+    try {
+        make_folder(folder);
+    } catch (const std::runtime_error& error) {
+        throw unusable(file, error.what());
+    }
+    // SQLite would only say "unable to open database file (No such file or directory)".
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw unusable(file, "cannot create the folder " + folder.string() + " (" + error.message() + ")");
+    if (fs::exists(file, error)) return;
+    const fs::path place = folder.empty() ? fs::current_path(error) : folder;
+    if (::access(place.c_str(), W_OK | X_OK) != 0) {
+        const std::string cause = std::generic_category().message(errno);
+        throw unusable(file, "the folder " + place.string() + " takes no new files (" + cause + ")");
+    }
 }
 
 bool is_blank(const sqlite::Database& db) {
@@ -75,13 +90,21 @@ void check_layout(const sqlite::Database& db) {
     sqlite::Statement table(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
     if (!table.step() || table.column_text(0) != std::string_view(kEntriesTable))
         throw Damaged("not laid out as a Busway store");
+    // A row that breaks the kind's CHECK is one row the store cannot read, not damage to the file:
+    // the check looks at the file's structure alone, and `load` at each row.
+    db.exec("PRAGMA ignore_check_constraints = 1");
     sqlite::Statement check(db, "PRAGMA quick_check");
-    if (!check.step() || check.column_text(0) != "ok") throw Damaged("fails its integrity check");
+    const bool whole = check.step() && check.column_text(0) == "ok";
+    check.reset();
+    db.exec("PRAGMA ignore_check_constraints = 0");
+    if (!whole) throw Damaged("fails its integrity check");
 }
 
 bool fits_float(double value) { return std::isinf(value) || (value >= -FLT_MAX && value <= FLT_MAX); }
 
-StoreValue read_value(const sqlite::Statement& row) {
+// The row's value, or nothing when this store could not have written it: a kind it does not know,
+// a value of another type or outside its type's range.
+std::optional<StoreValue> read_value(const sqlite::Statement& row) {
     const std::string_view kind = row.column_text(1);
     const int type = row.column_type(2);
     if (kind == "int" && type == SQLITE_INTEGER) {
@@ -95,14 +118,33 @@ StoreValue read_value(const sqlite::Statement& row) {
         if (fits_float(value) && static_cast<double>(static_cast<float>(value)) == value)
             return static_cast<float>(value);
     }
-    throw Damaged("holds a value this store could not have written");
+    return std::nullopt;
 }
 
-Values load(const sqlite::Database& db) {
+/// What the entries table held: the rows that read, and the keys of those that did not.
+struct Rows {
     Values values;
-    sqlite::Statement rows(db, "SELECT key, kind, value FROM entries ORDER BY key");
-    while (rows.step()) values.emplace_hint(values.end(), std::string(rows.column_text(0)), read_value(rows));
-    return values;
+    std::vector<std::string> lost;
+    /// False when the file's own header forbids writing to it (a format SQLite only reads).
+    bool writable = true;
+};
+
+Rows load(const sqlite::Database& db) {
+    Rows rows;
+    sqlite::Statement row(db, "SELECT key, kind, value FROM entries ORDER BY key");
+    while (row.step()) {
+        // The game writes text keys only; a key of another type could not be written back as it is.
+        // Asked before the key is read as text, which converts it.
+        const bool text_key = row.column_type(0) == SQLITE_TEXT;
+        std::string key(row.column_text(0));
+        const std::optional<StoreValue> value = text_key ? read_value(row) : std::optional<StoreValue>();
+        if (value) {
+            rows.values.emplace_hint(rows.values.end(), std::move(key), *value);
+        } else {
+            rows.lost.push_back(std::move(key));
+        }
+    }
+    return rows;
 }
 
 void prepare_for_writing(const sqlite::Database& db) {
@@ -111,6 +153,32 @@ void prepare_for_writing(const sqlite::Database& db) {
     // Should a file system refuse WAL, SQLite keeps its rollback journal, which is as safe.
     db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     db.keep_wal_on_close(false);
+}
+
+// The codes of a disk, a folder or another process in the way: the file may be fine. Anything else
+// SQLite says of a file it reads ("file is not a database", "unsupported file format", "malformed
+// schema") is the file's own fault.
+bool from_the_surroundings(int code) {
+    switch (code) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_PROTOCOL: return true;
+        default: return false;
+    }
+}
+
+[[noreturn]] void fail_reading(const fs::path& file, const sqlite::Error& error) {
+    if (from_the_surroundings(error.code())) throw unusable(file, error.what());
+    throw Damaged(error.what());
 }
 
 sqlite::Database connect(const fs::path& file) {
@@ -126,18 +194,38 @@ sqlite::Database connect(const fs::path& file) {
     }
 }
 
-Opened open_valid(const fs::path& file) {
+/// A connection to a store file that has been read, not yet written.
+struct Reading {
+    sqlite::Database db;
+    Rows rows;
+};
+
+// Opens the file as a store, laying out a blank one, and reads its rows; throws Damaged when the
+// file is not a readable store.
+Reading read_store(const fs::path& file) {
     sqlite::Database db = connect(file);
     try {
-        if (is_blank(db)) initialise(db);
+        const bool blank = is_blank(db);
+        // Known once the header is read: a file opened read-only for its rights was refused before.
+        const bool writable = !db.read_only();
+        if (blank && !writable) throw Damaged("a blank file that may not be written");
+        if (blank) initialise(db);
         check_layout(db);
-        Values values = load(db);
-        prepare_for_writing(db);
-        return Opened{std::move(db), std::move(values), std::nullopt};
+        Rows rows = load(db);
+        rows.writable = writable;
+        return Reading{std::move(db), std::move(rows)};
     } catch (const sqlite::Error& error) {
-        if (error.code() == SQLITE_NOTADB || error.code() == SQLITE_CORRUPT) throw Damaged(error.what());
-        throw unusable(file, error.what());
+        fail_reading(file, error);
     }
+}
+
+Opened for_writing(const fs::path& file, Reading reading, std::optional<std::string> notice) {
+    try {
+        prepare_for_writing(reading.db);
+    } catch (const sqlite::Error& error) {
+        fail_reading(file, error);
+    }
+    return Opened{std::move(reading.db), std::move(reading.rows.values), std::move(notice)};
 }
 
 std::string timestamp() {
@@ -162,8 +250,8 @@ bool free_for_aside(const fs::path& candidate) {
     return true;
 }
 
-fs::path aside_name(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + timestamp();
+fs::path aside_name(const fs::path& file, std::string_view why) {
+    const std::string base = file.string() + "." + std::string(why) + "-" + timestamp();
     fs::path candidate = base;
     for (int counter = 2; !free_for_aside(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
     return candidate;
@@ -173,11 +261,11 @@ void move_if_present(const fs::path& from, const fs::path& to) {
     if (!present(from)) return;
     std::error_code error;
     fs::rename(from, to, error);
-    if (error) throw unusable(from, "the damaged file cannot be set aside (" + error.message() + ")");
+    if (error) throw unusable(from, "the file cannot be set aside (" + error.message() + ")");
 }
 
 fs::path set_aside(const fs::path& file) {
-    const fs::path target = aside_name(file);
+    const fs::path target = aside_name(file, "damaged");
     // Side files go first: a log left behind at the old name would be replayed into the fresh store.
     for (const std::string_view side : kSideFiles)
         move_if_present(file.string() + std::string(side), target.string() + std::string(side));
@@ -185,24 +273,97 @@ fs::path set_aside(const fs::path& file) {
     return target;
 }
 
+// A log whose file is gone or empty belongs to no store this game can open (the game lays its file
+// out before it ever keeps a log): SQLite would drop it, or replay it into the fresh file. It is
+// kept under a name of its own, with its index.
+std::optional<fs::path> set_orphaned_log_aside(const fs::path& file) {
+    const fs::path log = file.string() + "-wal";
+    if (!present(log)) return std::nullopt;
+    std::error_code error;
+    if (present(file) && !(fs::is_regular_file(file, error) && fs::file_size(file, error) == 0)) return std::nullopt;
+    const fs::path target = aside_name(file, "orphaned");
+    move_if_present(file.string() + "-shm", target.string() + "-shm");
+    move_if_present(log, target.string() + "-wal");
+    return target.string() + "-wal";
+}
+
+// A key of the file, made safe to show: it may hold anything.
+std::string shown_key(std::string_view key) {
+    constexpr std::size_t longest = 40;
+    std::string shown = "\"";
+    for (const char c : key.substr(0, longest)) {
+        if (c >= 0x20 && c <= 0x7e && c != '"' && c != '\\') {
+            shown += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            shown += hex;
+        }
+    }
+    return shown + (key.size() > longest ? "...\"" : "\"");
+}
+
+std::string shown_keys(const std::vector<std::string>& keys) {
+    constexpr std::size_t most_shown = 10;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < most_shown; ++i) list += (i > 0 ? ", " : "") + shown_key(keys[i]);
+    if (keys.size() > most_shown) list += " and " + std::to_string(keys.size() - most_shown) + " more";
+    return list;
+}
+
 std::string notice_for(const fs::path& aside) {
     return "Your saved progress could not be read, so a fresh start was made; the old file was kept as " +
            aside.string() + ".";
 }
 
+std::string notice_for_lost(const std::vector<std::string>& lost, const fs::path& aside) {
+    return "Part of your saved progress could not be read and is lost: " + shown_keys(lost) +
+           "; everything else is kept, and the old file was set aside as " + aside.string() + ".";
+}
+
+std::string notice_for_unwritable(const fs::path& aside) {
+    return "Your saved progress was in a file the game may not write, so it goes on in a fresh one; the old file "
+           "was set aside as " + aside.string() + ".";
+}
+
+std::string notice_for_orphan(const fs::path& log) {
+    return "Your saved progress was missing but for its log, so a fresh start was made; the log was kept as " +
+           log.string() + ".";
+}
+
 }  // namespace
 
 Opened open(const fs::path& file) {
-    ensure_folder(file);
+    prepare_folder(file);
+    const std::optional<fs::path> orphan = set_orphaned_log_aside(file);
+    std::optional<Reading> reading;
     try {
-        return open_valid(file);
+        reading.emplace(read_store(file));
     } catch (const Damaged&) {
-        // Falls through to start afresh; the damaged file is kept, never repaired in place.
+        // Falls through to start afresh.
     }
+    if (reading && reading->rows.lost.empty() && reading->rows.writable) {
+        return for_writing(file, std::move(*reading), orphan ? std::optional(notice_for_orphan(*orphan)) : std::nullopt);
+    }
+    // The file is kept as it was found, never repaired in place; what of it did read goes on in a
+    // fresh one. Closing first leaves its log as it was.
+    Rows kept = reading ? std::move(reading->rows) : Rows{};
+    const bool was_a_store = reading.has_value();
+    reading.reset();
     const fs::path aside = set_aside(file);
-    Opened fresh = open_valid(file);
-    fresh.notice = notice_for(aside);
-    return fresh;
+    Reading fresh = read_store(file);
+    if (!kept.values.empty()) {
+        try {
+            Committer(fresh.db).write(kept.values);
+        } catch (const sqlite::Error& error) {
+            throw unusable(file, error.what());
+        }
+    }
+    fresh.rows.values = std::move(kept.values);
+    std::string notice = !was_a_store       ? notice_for(aside)
+                         : kept.lost.empty() ? notice_for_unwritable(aside)
+                                             : notice_for_lost(kept.lost, aside);
+    return for_writing(file, std::move(fresh), std::move(notice));
 }
 
 Committer::Committer(const sqlite::Database& db)

@@ -7,9 +7,12 @@ namespace busway {
 std::vector<BusData> load_buses(const std::filesystem::path& file) {
     const nlohmann::json json = DataReader::parse_file(file);
     std::vector<BusData> buses;
-    DataReader(file, json).each("buses", [&](const DataReader& entry) {
+    DataReader(file, json).each("buses", most_buses, [&](const DataReader& entry) {
         BusData bus;
         bus.name = entry.field("name").text();
+        if (bus.name.size() > longest_bus_name) {
+            entry.field("name").fail("a name of at most " + std::to_string(longest_bus_name) + " bytes");
+        }
         bus.colour = entry.field("colour").colour();
         bus.length = static_cast<float>(entry.field("length").number_in(6.0, 18.0));
         bus.width = static_cast<float>(entry.field("width").number_in(2.0, 3.0));

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct BusData {
     float engine_force = 18000.0f;  ///< N at the driven wheels in first gear
     float top_speed_kmh = 100.0f;
 };
+
+/// The most buses the garage file may hold (it ships 6).
+inline constexpr std::size_t most_buses = 32;
+/// The longest bus name, in bytes: it is shown on the garage's button.
+inline constexpr std::size_t longest_bus_name = 40;
 
 /// The garage's buses in their order (index = the stored bus number). Throws DataError naming the
 /// file, the entry and the field.

@@ -39,17 +39,18 @@ VolumeData read_volume(const DataReader& entry, glm::vec2 ground) {
     return {entry.field("position").point_on_ground(ground), heading(entry), size_of(entry, 1.0f, longest)};
 }
 
-std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, glm::vec2 ground) {
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, std::size_t most,
+                                   glm::vec2 ground) {
     std::vector<glm::vec2> points;
     if (entry.has(name)) {
-        entry.each(name, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
+        entry.each(name, most, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
     }
     return points;
 }
 
 std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground) {
     std::vector<glm::vec2> route;
-    entry.each("route", [&](const DataReader& point) {
+    entry.each("route", most_route_points, [&](const DataReader& point) {
         const glm::vec2 at = point.point_on_ground(ground);
         if (route.empty() && glm::distance(at, start) > 1.0f) point.fail("the level's start");
         if (!route.empty() && glm::distance(at, route.back()) < 0.5f) point.fail("a point apart from the one before");
@@ -78,10 +79,10 @@ struct Hazard {
 std::vector<Hazard> hazards_of(const DataReader& entry) {
     std::vector<Hazard> hazards;
     if (entry.has("mines")) {
-        entry.each("mines", [&](const DataReader& mine) { hazards.push_back({mine, 0.0f, glm::vec2(2 * mine_reach)}); });
+        entry.each("mines", most_mines, [&](const DataReader& mine) { hazards.push_back({mine, 0.0f, glm::vec2(2 * mine_reach)}); });
     }
     if (entry.has("traffic")) {
-        entry.each("traffic", [&](const DataReader& car) {
+        entry.each("traffic", most_parked_cars, [&](const DataReader& car) {
             hazards.push_back({car.field("position"), heading(car), parked_car_footprint});
         });
     }
@@ -161,7 +162,7 @@ void check_hazards(const CarrierRoute& route, const DataReader& entry, const std
 std::vector<PlacedData> read_traffic(const DataReader& entry, glm::vec2 ground) {
     std::vector<PlacedData> cars;
     if (entry.has("traffic")) {
-        entry.each("traffic", [&](const DataReader& car) {
+        entry.each("traffic", most_parked_cars, [&](const DataReader& car) {
             cars.push_back({car.field("position").point_on_ground(ground), heading(car)});
         });
     }
@@ -209,14 +210,14 @@ CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 star
     carrier.stop = read_zone(entry.field("stop"), boarding.threshold, ground_size);
     const float stop_along = along_route(route, entry.field("stop").field("position"), 0.0f);
     read_end(entry, boarding, route, stop_along, ground_size, carrier);
-    carrier.refuel = read_points(entry, "refuel", ground_size);
-    carrier.mines = read_points(entry, "mines", ground_size);
+    carrier.refuel = read_points(entry, "refuel", most_refuel_points, ground_size);
+    carrier.mines = read_points(entry, "mines", most_mines, ground_size);
     carrier.traffic = read_traffic(entry, ground_size);
     check_hazards(route, entry, roads, fixed_marks(route, carrier, stop_along));
-    carrier.coins = read_points(entry, "coins", ground_size);
-    carrier.gifts = read_points(entry, "gifts", ground_size);
+    carrier.coins = read_points(entry, "coins", most_coins, ground_size);
+    carrier.gifts = read_points(entry, "gifts", most_gifts, ground_size);
     if (entry.has("tunnels")) {
-        entry.each("tunnels", [&](const DataReader& tunnel) {
+        entry.each("tunnels", most_tunnels, [&](const DataReader& tunnel) {
             carrier.tunnels.push_back(read_volume(tunnel, ground_size));
         });
     }

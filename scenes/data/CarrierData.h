@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,24 @@ inline constexpr glm::vec2 parked_car_footprint{2.0f, 4.5f};
 /// Half the width, metres, that something `footprint` wide and long, facing `heading` degrees,
 /// takes across a road running along `road_way` (x, z).
 float half_across(glm::vec2 footprint, float heading, glm::vec2 road_way);
+
+// The most of each list one carrier level may hold, far past what a level needs (the shipped ones
+// need at most 7 route points and 3 coins): each is a body or a trigger in the physics world, and
+// thousands standing in one place would hold the level's start up.
+/// Points of the route.
+inline constexpr std::size_t most_route_points = 100;
+/// Refuel points.
+inline constexpr std::size_t most_refuel_points = 20;
+/// Mines.
+inline constexpr std::size_t most_mines = 50;
+/// Parked cars.
+inline constexpr std::size_t most_parked_cars = 50;
+/// Coins.
+inline constexpr std::size_t most_coins = 200;
+/// Gifts.
+inline constexpr std::size_t most_gifts = 50;
+/// Tunnels.
+inline constexpr std::size_t most_tunnels = 20;
 
 /// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`, on a ground
 /// of `ground_size` metres centred on the origin with `roads` on it. Throws DataError naming the file,

@@ -1,27 +1,33 @@
 #include "scenes/data/DataReader.h"
 
+#include "platform/settings/BoundedRead.h"
 #include "platform/settings/JsonOverflow.h"
+#include "platform/settings/JsonText.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
 namespace busway {
 
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw DataError(file.string() + ": cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> read = bw::read_at_most(file, largest_file);
+    if (!read) throw DataError(file.string() + ": cannot be read");
+    const std::string& text = *read;
+    if (text.size() > largest_file) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        throw DataError(file.string() + ": expected a file of at most " + std::to_string(largest_file) +
+                        " bytes, found " + (error ? "more" : std::to_string(size) + " bytes"));
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        throw DataError(file.string() + ": not valid JSON (" + bw::json_parse_message(error.what()) + ")");
     } catch (const nlohmann::json::out_of_range& error) {
         // The library stops at a number too large for a double and tells only its offset.
         const std::optional<bw::JsonOverflow> overflow = bw::find_json_overflow(text);
-        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + error.what() + ")");
+        if (!overflow) throw DataError(file.string() + ": not valid JSON (" + bw::json_parse_message(error.what()) + ")");
         throw DataError(file.string() + ": " + (overflow->path.empty() ? std::string("top level") : overflow->path) +
                         ": expected a number small enough to read, found " + overflow->number);
     }
@@ -37,9 +43,11 @@ DataReader DataReader::field(const std::string& name) const {
 
 bool DataReader::has(const std::string& name) const { return value_.is_object() && value_.contains(name); }
 
-std::size_t DataReader::each(const std::string& name, const std::function<void(const DataReader&)>& read) const {
+std::size_t DataReader::each(const std::string& name, std::size_t most,
+                             const std::function<void(const DataReader&)>& read) const {
     const DataReader list = field(name);
     if (!list.value_.is_array()) list.fail("a list");
+    if (list.value_.size() > most) list.fail("a list of at most " + std::to_string(most));
     for (std::size_t i = 0; i < list.value_.size(); ++i) {
         read(DataReader(file_, list.value_[i], list.where_ + "[" + std::to_string(i) + "]"));
     }
@@ -114,7 +122,7 @@ std::string DataReader::found() const {
     if (value_.is_null()) return "null";
     if (value_.is_boolean()) return value_.get<bool>() ? "true" : "false";
     if (value_.is_number()) return value_.dump();
-    if (value_.is_string()) return "text " + value_.dump();
+    if (value_.is_string()) return "text \"" + bw::printable_text(value_.get<std::string>()) + "\"";
     if (value_.is_array()) return "a list of " + std::to_string(value_.size());
     return "an object";
 }

@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -20,8 +22,12 @@ public:
 /// names the file, the entry and the field.
 class DataReader {
 public:
-    /// Parses the whole file; a file that cannot be read, is not JSON or holds a number no double
-    /// can hold (named by its entry) is a DataError.
+    /// The largest data file read, in bytes: the largest world, at every limit of its lists, takes
+    /// well under a tenth of it.
+    static constexpr std::uintmax_t largest_file = 2 * 1024 * 1024;
+
+    /// Parses the whole file; a file that cannot be read, is larger than `largest_file`, is not
+    /// JSON or holds a number no double can hold (named by its entry) is a DataError.
     static nlohmann::json parse_file(const std::filesystem::path& file);
 
     DataReader(const std::filesystem::path& file, const nlohmann::json& value, std::string where = "")
@@ -29,8 +35,10 @@ public:
 
     DataReader field(const std::string& name) const;
     bool has(const std::string& name) const;
-    /// Calls `read` for every element of the array field `name`; returns how many there were.
-    std::size_t each(const std::string& name, const std::function<void(const DataReader&)>& read) const;
+    /// Calls `read` for every element of the array field `name`, which may hold at most `most`
+    /// (refused before any is read); returns how many there were.
+    std::size_t each(const std::string& name, std::size_t most,
+                     const std::function<void(const DataReader&)>& read) const;
 
     double number() const;
     /// A number from `lo` to `hi`; `why`, when given, is told with the range ("within the ground").

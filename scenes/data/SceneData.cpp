@@ -28,7 +28,7 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
     level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
     if (entry.has("props")) {
-        entry.each("props", [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
+        entry.each("props", most_props, [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
     if (entry.has("carrier") && number <= SceneData::level_count) {
         level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads);
@@ -46,7 +46,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     const glm::vec2 size = ground.field("size").vec2_in(smallest_ground, largest_ground);
     scene.ground_size = size;
     scene.ground_colour = ground.field("colour").colour();
-    top.each("roads", [&](const DataReader& entry) {
+    top.each("roads", most_roads, [&](const DataReader& entry) {
         RoadData road{entry.field("from").point_on_ground(size), entry.field("to").point_on_ground(size),
                       static_cast<float>(entry.field("width").number_in(3.0, 40.0))};
         if (road.from == road.to) entry.field("to").fail("an end apart from \"from\"");
@@ -54,13 +54,13 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     });
     // No building is wider, deeper or taller than the ground is long.
     const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
-    top.each("buildings", [&](const DataReader& entry) {
+    top.each("buildings", most_buildings, [&](const DataReader& entry) {
         scene.buildings.push_back({entry.field("position").point_on_ground(size),
                                    entry.field("size").vec3_in(glm::vec3(smallest_building), largest_building),
                                    entry.field("colour").colour()});
     });
-    top.each("trees", [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
-    const std::size_t levels = top.each("levels", [&](const DataReader& entry) {
+    top.each("trees", most_trees, [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
+    const std::size_t levels = top.each("levels", SceneData::level_count, [&](const DataReader& entry) {
         scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads));
     });
     if (levels != SceneData::level_count) {

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,17 @@ struct LevelData {
     /// The carrier level's route, zones and pickups; only the carrier scene's levels have one.
     std::optional<CarrierLevelData> carrier;
 };
+
+// The most of each list a scene file may hold, far past what any world or level needs: every one
+// is built into the scene at its start, so a file of thousands more would hold the start up.
+/// Roads of a world (the largest shipped has 20).
+inline constexpr std::size_t most_roads = 200;
+/// Buildings of a world (229).
+inline constexpr std::size_t most_buildings = 2000;
+/// Trees of a world (216).
+inline constexpr std::size_t most_trees = 5000;
+/// Props of one level (4).
+inline constexpr std::size_t most_props = 100;
 
 /// The world of one gameplay scene and its levels.
 struct SceneData {

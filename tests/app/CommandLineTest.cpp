@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace bw {
@@ -96,6 +97,9 @@ TEST(CommandLine, BadLinesAreNamed) {
         {{"--platform", "ios"}, "--platform"},
         {{"--bogus"}, "--bogus"},
         {{"--bo\x1b[2Jgus"}, "unknown argument \"--bo\\u001b[2Jgus\""},
+        {{"--bo\x7fgus"}, "unknown argument \"--bo\\u007fgus\""},
+        // CLI11's own messages echo what they refuse: quoted as ours are.
+        {{"--headless=on\x07"}, "Could not convert: --headless = \"on\\u0007\""},
         {{"--headless", "--frame-stats", "f.json"}, "--frame-stats needs a window"},
         {{"prefs", "drop", "x"}, "unknown action \"drop\""},
         {{"prefs", "set", "x"}, "usage"},
@@ -108,6 +112,20 @@ TEST(CommandLine, BadLinesAreNamed) {
         } catch (const std::invalid_argument& error) {
             EXPECT_NE(std::string(error.what()).find(c.fragment), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(CommandLine, AnEchoOfManyWordsIsCutAfterItsStart) {
+    std::string value = "--headless=";
+    for (int i = 0; i < 200; ++i) value += "\xff\xfe ";
+    try {
+        parse({value.c_str()});
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("Could not convert: --headless = \"\\ufffd\\ufffd\" ")) << message;
+        EXPECT_TRUE(message.ends_with("\\ufffd\\ufffd\" ...")) << message;
+        EXPECT_LT(message.size(), 400u) << message;
     }
 }
 

@@ -56,7 +56,8 @@ TEST(GameLayers, TheStoreAndTheSettingsStandAlone) {
 // Build trees hold sources of CMake's own; tests and benchmarks may reach into any layer they exercise.
 bool is_outside_the_layers(const fs::path& top) {
     const std::string name = top.filename().string();
-    return name.starts_with(".") || name == "tests" || name == "bench" || name == "build" ||
+    // Tests, benchmarks and fuzz targets drive the layers from outside, as the app does.
+    return name.starts_with(".") || name == "tests" || name == "bench" || name == "fuzz" || name == "build" ||
            fs::exists(top / "CMakeCache.txt");
 }
 

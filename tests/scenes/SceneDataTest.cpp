@@ -74,6 +74,12 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
          "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"ufo\""},
         {R"({"ground": {"size": [500, 500]}, "roads": [], "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
          "ground.colour: missing"},
+        // What is echoed of the file reaches a terminal: nothing in it may act there.
+        {"{\"ground\": \x9b\x31m}", "not valid JSON (parse error at line 1, column 12: syntax error while parsing value - "
+                                   "invalid literal; last read: '\"ground\": \\x9b'"},
+        {"{" + top + R"("roads": [], "levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "\u001b[2J", "position": [1, 1]}]})" +
+             twenty.substr(twenty.find("},{") + 1) + "]}",
+         "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"\\x1b[2J\""},
     };
     for (const Case& c : cases) EXPECT_TRUE(error_for(c.text).starts_with(c.message)) << error_for(c.text);
 }
@@ -298,6 +304,65 @@ TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
     }
 }
 
+// `count` copies of `item` as a JSON list.
+std::string list_of(std::size_t count, const std::string& item) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < count; ++i) list += (i > 0 ? "," : "") + item;
+    return list + "]";
+}
+
+TEST(SceneData, ListsLongerThanAnyWorldOrLevelNeedsAreRefusedBeforeAnEntryIsRead) {
+    struct Case {
+        std::string pointer;
+        std::string entry;
+        std::size_t most;
+    };
+    const Case cases[] = {
+        {"/roads", "roads", most_roads},
+        {"/buildings", "buildings", most_buildings},
+        {"/trees", "trees", most_trees},
+        {"/levels", "levels", SceneData::level_count},
+        {"/levels/4/props", "levels[4].props", most_props},
+        {"/levels/12/carrier/route", "levels[12].carrier.route", most_route_points},
+        {"/levels/12/carrier/refuel", "levels[12].carrier.refuel", most_refuel_points},
+        {"/levels/12/carrier/mines", "levels[12].carrier.mines", most_mines},
+        {"/levels/12/carrier/traffic", "levels[12].carrier.traffic", most_parked_cars},
+        {"/levels/12/carrier/coins", "levels[12].carrier.coins", most_coins},
+        {"/levels/12/carrier/gifts", "levels[12].carrier.gifts", most_gifts},
+        {"/levels/12/carrier/tunnels", "levels[12].carrier.tunnels", most_tunnels},
+    };
+    for (const Case& c : cases) {
+        // Every entry would be refused on its own; the count is told first.
+        const std::string message = refusal(edited(good_scene(), {{c.pointer, list_of(c.most + 1, "null")}}), load_scene_data);
+        EXPECT_EQ(message, c.entry + ": expected a list of at most " + std::to_string(c.most) + ", found a list of " +
+                               std::to_string(c.most + 1));
+    }
+}
+
+TEST(SceneData, ListsAtTheirLimitsAreRead) {
+    // Route points a metre apart from the start, past the stop at 50 m and the finish at 90 m.
+    std::string route = "[";
+    for (std::size_t i = 0; i < most_route_points; ++i) route += (i > 0 ? ",[0," : "[0,") + std::to_string(i) + "]";
+    route += "]";
+    const std::vector<Edit> edits = {
+        {"/trees", list_of(most_trees, "[0,0]")},
+        {"/buildings", list_of(most_buildings, R"({"position": [0, 0], "size": [1, 1, 1], "colour": [1, 1, 1]})")},
+        {"/levels/4/props", list_of(most_props, R"({"kind": "cone", "position": [5, 5]})")},
+        {"/levels/12/carrier/route", route},
+        {"/levels/12/carrier/coins", list_of(most_coins, "[0,60]")},
+        {"/levels/12/carrier/mines", list_of(most_mines, "[20,70]")},
+    };
+    EXPECT_EQ(refusal(edited(good_scene(), edits), load_scene_data), "accepted");
+}
+
+TEST(SceneData, AFileLargerThanAnyWorldNeedsIsRefusedBeforeItIsParsed) {
+    std::string text = good_scene().dump();
+    text.append(DataReader::largest_file - text.size(), ' ');
+    EXPECT_EQ(refusal(text, load_scene_data), "accepted");
+    text += ' ';
+    EXPECT_EQ(refusal(text, load_scene_data), "expected a file of at most 2097152 bytes, found 2097153 bytes");
+}
+
 TEST(BusData, NumbersTooLargeOrOutOfRangeAreRefusedNamingTheBusAndTheField) {
     const nlohmann::json bus = {{"name", "Test"},  {"colour", {0.5, 0.5, 0.5}}, {"length", 11}, {"width", 2.5},
                                 {"height", 3.1},   {"windows", 5},              {"mass", 8000}, {"engine_force", 18000},
@@ -314,6 +379,12 @@ TEST(BusData, NumbersTooLargeOrOutOfRangeAreRefusedNamingTheBusAndTheField) {
         {{{"/buses/0/engine_force", "-5"}}, "buses[0].engine_force: expected a number from 1000 to 100000, found -5"},
         {{{"/buses/0/length", "3.5e38"}}, "buses[0].length: expected a number from 6 to 18"},
         {{{"/buses/0/windows", "99999999999"}}, "buses[0].windows: expected a whole number from 1 to 10"},
+        // Sizes no garage needs.
+        {{{"/buses", list_of(most_buses + 1, "null")}}, "buses: expected a list of at most 32, found a list of 33"},
+        {{{"/buses", list_of(most_buses, bus.dump())}}, "accepted"},
+        {{{"/buses/0/name", "\"" + std::string(longest_bus_name + 1, 'n') + "\""}},
+         "buses[0].name: expected a name of at most 40 bytes, found text \"nnn"},
+        {{{"/buses/1/name", "\"" + std::string(longest_bus_name, 'n') + "\""}}, "accepted"},
     };
     for (const EditCase& c : cases) {
         const std::string message = refusal(edited(buses, c.edits), load);

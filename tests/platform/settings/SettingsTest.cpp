@@ -110,6 +110,20 @@ TEST_P(SettingsBadFileTest, NamesFileKeyAndExpectationAndKeepsDefaults) {
 
 const std::string good_store = R"("store_url": "https://shop.example/b")";
 
+// `count` more keys the game does not know, each with a comma before it.
+std::string unknown_keys(std::size_t count) {
+    std::string keys;
+    for (std::size_t i = 0; i < count; ++i) keys += ", \"k" + std::to_string(i) + "\": \"v\"";
+    return keys;
+}
+
+// A file of `size` bytes holding the good store address, padded with spaces.
+std::string file_of_size(std::size_t size) {
+    std::string content = "{" + good_store + "}";
+    content.insert(1, size - content.size(), ' ');
+    return content;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SettingsBadFileTest,
     ::testing::Values(
@@ -148,8 +162,45 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\"graphics_quality[1]\": the number -1e400 is too large to read"},
                 std::nullopt},
         BadFile{"NumberTooLargeAsTheWholeFile", "1E309", {": the number 1E309 is too large to read"}, std::nullopt},
-        BadFile{"NotAnObject", R"(["store_url"])", {"expected a JSON object of settings, found array"}, std::nullopt}),
+        BadFile{"NotAnObject", R"(["store_url"])", {"expected a JSON object of settings, found array"}, std::nullopt},
+        // What the file holds is echoed so that no terminal acts on it.
+        BadFile{"KeyWithAControlSequence",
+                "{" + good_store + R"(, "\u001b[2Jcolour": "red"})",
+                {"unknown key \"\\x1b[2Jcolour\""},
+                "https://shop.example/b"},
+        BadFile{"TextWithAControlSequence",
+                "{" + good_store + R"(, "graphics_quality": "\u001b]0;hi\u0007"})",
+                {"found text \"\\x1b]0;hi\\x07\""},
+                "https://shop.example/b"},
+        BadFile{"BrokenJsonEchoedPrintably", "{}\x88", {"last read: '{}\\x88'"}, std::nullopt},
+        // Sizes no settings file needs: refused whole, without a message for each key.
+        BadFile{"MoreKeysThanTheLimit",
+                "{" + good_store + unknown_keys(Settings::most_keys) + "}",
+                {"expected at most 100 keys, found 101", "every setting keeps its default"},
+                std::nullopt},
+        BadFile{"LargerThanTheLimit",
+                file_of_size(Settings::largest_file + 1),
+                {"expected a file of at most 262144 bytes, found 262145 bytes", "every setting keeps its default"},
+                std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, FilesAtTheLimitsAreReadWhole) {
+    write("{" + good_store + unknown_keys(Settings::most_keys - 1) + "}");
+    EXPECT_EQ(Settings::load(file, problems).text("store_url"), "https://shop.example/b");
+    EXPECT_EQ(problems.size(), Settings::most_keys - 1) << "one for each unknown key";
+
+    problems.clear();
+    write(file_of_size(Settings::largest_file));
+    EXPECT_EQ(Settings::load(file, problems).text("store_url"), "https://shop.example/b");
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(SettingsFileTest, AKeyGivenTwiceTakesItsLastValue) {
+    write(R"({"store_url": "https://a.example/", "store_url": "https://b.example/"})");
+
+    EXPECT_EQ(Settings::load(file, problems).text("store_url"), "https://b.example/");
+    EXPECT_TRUE(problems.empty());
+}
 
 TEST_F(SettingsFileTest, FolderInPlaceOfTheFileIsReportedNotRead) {
     fs::create_directories(file);

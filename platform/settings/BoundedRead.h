@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bw {
+
+/// At most `most` bytes of `file`, and one byte more when it holds more, so that a caller can tell
+/// a file too large without reading it all; nothing when the file cannot be opened.
+std::optional<std::string> read_at_most(const std::filesystem::path& file, std::uintmax_t most);
+
+}  // namespace bw
