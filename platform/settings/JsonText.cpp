@@ -6,8 +6,6 @@
 
 namespace bw {
 
-namespace {
-
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -22,6 +20,8 @@ std::string escaped(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 // The names the library gives what it expected, the last words of its message when it tells them.
 constexpr std::array<std::string_view, 14> expected_names{

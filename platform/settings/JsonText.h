@@ -9,6 +9,8 @@ namespace bw {
 /// How much of a word from a file a message shows before it is cut.
 inline constexpr std::size_t shown_text_bytes = 60;
 
+/// `text` with every byte beyond printable ASCII as \xNN, nothing cut.
+std::string escaped(std::string_view text);
 /// `text` from a file made safe to show: every byte beyond printable ASCII as \xNN, so that no
 /// terminal control sequence reaches the console, and a text longer than `shown_text_bytes` cut and
 /// told by its length ("abc... (5000 bytes)").

@@ -1,3 +1,4 @@
+#include "Refusal.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -216,20 +217,7 @@ TEST(GameplayHud, ThePartsTheVehiclesReachAreTheNamedWidgets) {
 std::string refusal_of_changed(const std::function<void(nlohmann::json&)>& change) {
     nlohmann::json layout = DataReader::parse_file(shipped);
     change(layout);
-    const fs::path file =
-        fs::temp_directory_path() / ("busway-hud-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    std::ofstream(file) << layout.dump(2);
-    std::string message = "accepted";
-    try {
-        load_gameplay_hud(file);
-    } catch (const DataError& error) {
-        message = error.what();
-        message = message.starts_with(file.string() + ": ") ? message.substr(file.string().size() + 2)
-                                                            : "the file is not named: " + message;
-    }
-    fs::remove(file);
-    return message;
+    return refusal(layout.dump(2), [](const fs::path& file) { load_gameplay_hud(file); });
 }
 
 /// The index of the canvas's child named `name`.

@@ -1,3 +1,4 @@
+#include "Refusal.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/DataReader.h"
 #include "scenes/data/SceneData.h"
@@ -6,12 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 
 namespace busway {
 namespace {
@@ -20,24 +19,7 @@ namespace fs = std::filesystem;
 
 const fs::path assets = fs::path(BUSWAY_SOURCE_DIR) / "assets";
 
-// What `load` says of a file holding `text`, after the file's name; "accepted" when it loads.
-std::string refusal(const std::string& text, const std::function<void(const fs::path&)>& load) {
-    // Named for the test and the process: test programs run side by side.
-    const fs::path file = fs::temp_directory_path() /
-                          ("busway-data-" + std::to_string(::getpid()) + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    std::ofstream(file) << text;
-    std::string message = "accepted";
-    try {
-        load(file);
-    } catch (const DataError& error) {
-        message = error.what();
-        message = message.starts_with(file.string() + ": ") ? message.substr(file.string().size() + 2)
-                                                            : "the file is not named: " + message;
-    }
-    fs::remove(file);
-    return message;
-}
+using test::refusal;
 
 TEST(SceneData, TheShippedFilesLoadWithTwentyLevelsEach) {
     for (const char* scene : {"GamePlay_ZR", "GreenLand_ZR", "RacingMode_ZR", "FreeMode_ZR", "OpenWorld_ZR"}) {
