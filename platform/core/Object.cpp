@@ -28,8 +28,15 @@ void Object::refresh_active(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
-    for (const auto& component : components_) component->on_hierarchy_active(now);
-    for (const auto& child : children_) child->refresh_active(now);
+    // A behaviour woken here may add components or children (they wake on their own when added) or
+    // switch this object again (the inner walk then tells everyone the newer state): walk by index
+    // over what was here, and stop once the state has moved on.
+    const std::size_t components = components_.size();
+    for (std::size_t i = 0; i < components && active_in_hierarchy_ == now; ++i) {
+        components_[i]->on_hierarchy_active(now);
+    }
+    const std::size_t children = children_.size();
+    for (std::size_t i = 0; i < children && active_in_hierarchy_ == now; ++i) children_[i]->refresh_active(now);
 }
 
 Object* Object::find_child(std::string_view name) const {

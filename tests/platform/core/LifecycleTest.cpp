@@ -26,6 +26,18 @@ struct Spawner : Script<Spawner> {
     }
 };
 
+/// On enable, adds a recording component to its own object and can switch the object off again.
+struct Grower : Script<Grower> {
+    static constexpr const char* script_name = "Grower";
+    static void describe(ScriptBuilder<Grower>&) {}
+    std::vector<std::string>* log = nullptr;
+    bool switch_off = false;
+    void on_enable() override {
+        object().add_with<Recorder>([this](Recorder& r) { r.log = log; });
+        if (switch_off) object().set_active(false);
+    }
+};
+
 struct Killer : Script<Killer> {
     static constexpr const char* script_name = "Killer";
     static void describe(ScriptBuilder<Killer>& s) { s.field("victim", &Killer::victim); }
@@ -120,6 +132,28 @@ TEST(Lifecycle, DestructionDuringUpdateWaitsForTheEndOfTheWalk) {
                                         "child:on_destroy"}));
     EXPECT_FALSE(victim_ref);
     EXPECT_EQ(engine.roots().size(), 1u);
+}
+
+TEST(Lifecycle, BehavioursThatChangeTheirObjectWhileWakingLeaveItConsistent) {
+    for (const bool switch_off : {false, true}) {
+        SCOPED_TRACE(switch_off ? "switches itself off" : "adds a component");
+        std::vector<std::string> log;  // outlives the engine, which reports on_destroy into it
+        Engine engine;
+        Object& a = engine.create("a");
+        a.set_active(false);
+        a.add_with<Grower>([&](Grower& g) {
+            g.log = &log;
+            g.switch_off = switch_off;
+        });
+        a.add_with<Recorder>([&](Recorder& r) { r.log = &log; });
+        a.set_active(true);  // the grower wakes first and grows the list being walked
+        EXPECT_EQ(a.active_in_hierarchy(), !switch_off);
+        // The grown recorder wakes as it is added; the first one only if the object is still on.
+        const std::vector<std::string> expected =
+            switch_off ? std::vector<std::string>{"a:awake", "a:on_enable", "a:on_disable"}
+                       : std::vector<std::string>{"a:awake", "a:on_enable", "a:awake", "a:on_enable"};
+        EXPECT_EQ(log, expected);
+    }
 }
 
 TEST(Handles, StaleHandlesResolveToNothingEvenWhenTheSlotIsReused) {
