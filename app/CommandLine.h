@@ -16,8 +16,8 @@ namespace bw {
 
 /// A window's width and height in pixels.
 struct WindowSize {
-    int width = 1280;
-    int height = 720;
+    int width = 1280;  ///< pixels
+    int height = 720;  ///< pixels
 
     friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
