@@ -88,12 +88,25 @@ Whole parse_whole(const std::string& option, const std::string& text, Whole lo, 
     return value;
 }
 
+/// "WIDTHxHEIGHT" in pixels, each within the window sizes the game opens.
+WindowSize parse_window_size(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        throw std::invalid_argument("--window-size " + quote_input(text) + ": expected WIDTHxHEIGHT, as 2400x1080");
+    }
+    const std::string why = " pixels";
+    return {parse_whole("--window-size width", text.substr(0, x), min_window_size.width, max_window_size.width, why),
+            parse_whole("--window-size height", text.substr(x + 1), min_window_size.height, max_window_size.height,
+                        why)};
+}
+
 struct RawOptions {
     std::vector<std::string> presets;
     std::string platform = "desktop";
     std::string data_dir;
     std::string fps;
     std::string seed;
+    std::string window_size;
 };
 
 void add_play_options(CLI::App& app, PlayOptions& play, RawOptions& raw) {
@@ -107,6 +120,7 @@ void add_play_options(CLI::App& app, PlayOptions& play, RawOptions& raw) {
                                           "): the virtual clock headless, a cap in a window");
     app.add_option("--seed", raw.seed, "Seed of the random generator (default: 0 headless, the clock in a window)");
     app.add_option("--frame-stats", play.frame_stats, "In a window: write frame times and draw calls to FILE at the end");
+    app.add_option("--window-size", raw.window_size, "In a window: its size when it opens, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--platform", raw.platform, "Running platform: desktop or android");
 }
 
@@ -145,6 +159,10 @@ PrefsOptions prefs_options(const CLI::App& app, const CLI::App& prefs_command, c
 
 PlayOptions play_options(const CLI::App& app, PlayOptions play, const RawOptions& raw) {
     if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
+    if (play.headless && app.count("--window-size") > 0) {
+        throw std::invalid_argument("--window-size needs a window; run without --headless");
+    }
+    if (app.count("--window-size") > 0) play.window_size = parse_window_size(raw.window_size);
     play.data_dir = app.count("--data-dir") > 0 ? data_dir_from(raw.data_dir) : default_data_dir();
     for (const std::string& preset : raw.presets) play.preset_keys.push_back(parse_preset(preset));
     if (app.count("--fps") > 0) {

@@ -14,6 +14,18 @@
 
 namespace bw {
 
+/// A window's width and height in pixels.
+struct WindowSize {
+    int width = 1280;  ///< pixels
+    int height = 720;  ///< pixels
+
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+/// The smallest and the largest window (--window-size), in pixels.
+inline constexpr WindowSize min_window_size{320, 240};
+inline constexpr WindowSize max_window_size{7680, 4320};
+
 /// What `busway [options]` asked for.
 struct PlayOptions {
     bool headless = false;
@@ -27,6 +39,8 @@ struct PlayOptions {
     int fps = 60;
     /// In a window: where to write the run's frame times and draw calls at the end.
     std::optional<std::filesystem::path> frame_stats;
+    /// In a window: its size when it opens, in pixels (a phone's shape, for one).
+    WindowSize window_size;
     /// The random generator's seed; when not given, 0 headless and the clock in a window.
     std::optional<std::uint64_t> seed;
     RunningPlatform platform = RunningPlatform::desktop;

@@ -6,7 +6,6 @@
 namespace bw {
 
 namespace {
-constexpr int smallest = 6;
 constexpr float height_share = 0.62f;  ///< of a one-line box's height that the letters take
 constexpr float shrink = 0.9f;
 constexpr char32_t replacement = 0xFFFD;
@@ -74,10 +73,12 @@ std::vector<std::u32string> TextLayout::wrap(const GlyphAtlas& font, const std::
     return lines;
 }
 
-TextLayout TextLayout::fit(const GlyphAtlas& font, std::string_view utf8, glm::vec2 box, int largest) {
+TextLayout TextLayout::fit(const GlyphAtlas& font, std::string_view utf8, glm::vec2 box, int largest,
+                           int smallest) {
     const std::u32string text = decode_utf8(utf8);
     TextLayout layout;
-    int size = std::max(smallest, std::min(largest, static_cast<int>(box.y * height_share)));
+    const int least = std::min(smallest, largest);
+    int size = std::max(least, std::min(largest, static_cast<int>(box.y * height_share)));
     for (;;) {
         layout.lines = wrap(font, text, size, box.x);
         layout.widths.clear();
@@ -91,8 +92,8 @@ TextLayout TextLayout::fit(const GlyphAtlas& font, std::string_view utf8, glm::v
         layout.ascent = metrics.ascent;
         layout.line_height = metrics.line_height;
         const bool fits = widest <= box.x && (layout.lines.size() == 1 || layout.height() <= box.y);
-        if (fits || size <= smallest) return layout;
-        size = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(size) * shrink)));
+        if (fits || size <= least) return layout;
+        size = std::max(least, static_cast<int>(std::floor(static_cast<float>(size) * shrink)));
     }
 }
 

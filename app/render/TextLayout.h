@@ -21,8 +21,12 @@ struct TextLayout {
 
     float height() const { return line_height * static_cast<float>(lines.size()); }
 
-    /// Sets `utf8` into `box` (pixels), no larger than `largest` pixels.
-    static TextLayout fit(const GlyphAtlas& font, std::string_view utf8, glm::vec2 box, int largest);
+    /// Sets `utf8` into `box` (pixels), no larger than `largest` pixels and no smaller than
+    /// `smallest` (where the box is too small for that, the text stands out of it).
+    static TextLayout fit(const GlyphAtlas& font, std::string_view utf8, glm::vec2 box, int largest,
+                          int smallest = least_pixels);
+    /// The smallest pixel size a fit goes down to unless told otherwise.
+    static constexpr int least_pixels = 6;
     /// Breaks `text` into lines no wider than `width` at spaces (a word wider than that stands alone)
     /// and at every '\n'.
     static std::vector<std::u32string> wrap(const GlyphAtlas& font, const std::u32string& text, int pixel_size,

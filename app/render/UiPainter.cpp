@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +18,9 @@ namespace bw {
 namespace {
 constexpr float corner_radius = 12.0f;  ///< layout pixels
 constexpr float largest_text = 150.0f;  ///< layout pixels
+// Window pixels: a small window shrinks the boxes of the captions below what reads, so their text
+// stays at this size and stands out of its box a little instead.
+constexpr int legible_text = 12;
 constexpr glm::vec4 slider_track{0.06f, 0.07f, 0.10f, 0.85f};
 constexpr glm::vec4 slider_fill{0.22f, 0.72f, 0.95f, 1.0f};
 constexpr glm::vec4 slider_handle{0.97f, 0.97f, 0.97f, 1.0f};
@@ -44,7 +48,7 @@ void UiPainter::paint(const Engine& engine, const UiScale& scale, const UiHighli
     highlights_ = &highlights;
     minimap_ = minimap;
     minimap_drawn_ = false;
-    for (const auto& root : engine.roots()) visit(*root, mesh);
+    for (const Object* root : Canvas::drawing_order(engine)) visit(*root, mesh);
     if (minimap_ != nullptr && !minimap_drawn_) {
         const ScreenRect rect = default_minimap_rect(scale);
         const float radius = corner_radius * scale.factor;
@@ -99,7 +103,8 @@ const TextLayout& UiPainter::layout_for(Id id, const std::string& text, glm::vec
     if (cached.text != text || cached.box != box || cached.layout.lines.empty()) {
         cached.text = text;
         cached.box = box;
-        cached.layout = TextLayout::fit(font_, text, box, static_cast<int>(largest_text * scale_->factor));
+        cached.layout =
+            TextLayout::fit(font_, text, box, static_cast<int>(largest_text * scale_->factor), legible_text);
     }
     return cached.layout;
 }

@@ -22,9 +22,10 @@ struct UiHighlights {
     Id focused{};             ///< the gamepad's choice, outlined
 };
 
-/// Turns the engine's UI model into triangles, in tree order (parents under children): images with
-/// their fills, sliders, labels set to fit their boxes, the minimap's picture in its widget, and the
-/// pressed, greyed and focused looks of buttons. Reads the scene only.
+/// Turns the engine's UI model into triangles, canvas by canvas in their sort order and each in tree
+/// order (parents under children): images with their fills, sliders, labels set to fit their boxes,
+/// the minimap's picture in its widget, and the pressed, greyed and focused looks of buttons. Reads
+/// the scene only.
 class UiPainter {
 public:
     explicit UiPainter(GlyphAtlas& font) : font_(font) {}

@@ -1,5 +1,6 @@
 #include "app/window/GamepadFocus.h"
 
+#include "app/window/PointerRouter.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -9,16 +10,22 @@
 namespace bw {
 
 namespace {
+glm::vec2 centre_of(const Button& button) { return button.object().get<RectTransform>()->screen_rect().centre(); }
+
+/// A finger at the button's middle would press it: no panel or dim drawn over it is in the way.
+bool reachable(const Button& button) {
+    return button.usable() && PointerRouter::hit(button.engine(), centre_of(button)).button == &button;
+}
+
 void gather(const Object& object, std::vector<Button*>& out) {
     if (!object.active_in_hierarchy()) return;
     auto* button = object.get<Button>();
-    if (button != nullptr && button->usable() && !button->on_click().empty() && object.get<RectTransform>() != nullptr) {
+    if (button != nullptr && !button->on_click().empty() && object.get<RectTransform>() != nullptr &&
+        reachable(*button)) {
         out.push_back(button);
     }
     for (std::size_t i = 0; i < object.child_count(); ++i) gather(object.child(i), out);
 }
-
-glm::vec2 centre_of(const Button& button) { return button.object().get<RectTransform>()->screen_rect().centre(); }
 }  // namespace
 
 std::vector<Button*> GamepadFocus::candidates(const Engine& engine) {
@@ -30,7 +37,7 @@ std::vector<Button*> GamepadFocus::candidates(const Engine& engine) {
 void GamepadFocus::move(Engine& engine, glm::vec2 direction) {
     const std::vector<Button*> choices = candidates(engine);
     const Button* current = focus_.get();
-    const bool from_current = current != nullptr && current->usable();
+    const bool from_current = current != nullptr && reachable(*current);
     const glm::vec2 from = from_current ? centre_of(*current)
                                         : glm::vec2(engine.screen().width, engine.screen().height) * 0.5f;
     float best_score = std::numeric_limits<float>::max();
@@ -56,12 +63,12 @@ void GamepadFocus::move(Engine& engine, glm::vec2 direction) {
 
 bool GamepadFocus::press() {
     Button* button = focus_.get();
-    return button != nullptr && button->press();
+    return button != nullptr && reachable(*button) && button->press();
 }
 
 Id GamepadFocus::focused() const {
     const Button* button = focus_.get();
-    return button != nullptr && button->usable() ? button->id() : Id{};
+    return button != nullptr && reachable(*button) ? button->id() : Id{};
 }
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -31,7 +32,7 @@ void search(const Object& object, glm::vec2 point, UiHit& hit) {
 
 UiHit PointerRouter::hit(const Engine& engine, glm::vec2 point) {
     UiHit hit;
-    for (const auto& root : engine.roots()) search(*root, point, hit);
+    for (const Object* root : Canvas::drawing_order(engine)) search(*root, point, hit);
     return hit;
 }
 

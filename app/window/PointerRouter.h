@@ -30,7 +30,7 @@ struct UiHit {
 /// under it looks that way. Points are on the layout screen (`Engine::screen()`), y up.
 class PointerRouter {
 public:
-    /// The topmost widget under `point`, in drawing order (later in the tree is on top): buttons,
+    /// The topmost widget under `point`, in drawing order (a later canvas, and later in a tree, is on top): buttons,
     /// sliders, and images that are not fully transparent.
     static UiHit hit(const Engine& engine, glm::vec2 point);
 

@@ -23,7 +23,6 @@
 namespace bw {
 
 namespace {
-constexpr glm::ivec2 first_size{1280, 720};
 constexpr std::int64_t mouse_pointer = std::numeric_limits<std::int64_t>::min();
 // DejaVu Sans from fonts-dejavu-core; the bold face reads better over a moving scene.
 constexpr const char* bold_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -49,7 +48,7 @@ WindowRunner::WindowRunner(const PlayOptions& options, const std::function<void(
     engine_ = std::make_unique<Engine>(EngineOptions{.headless = false, .platform = options_.platform});
     prepare_engine(*engine_, options_, register_scenes, errors_);
     sdl_ = std::make_unique<SdlSystem>();
-    window_ = std::make_unique<GameWindow>("Busway", first_size);
+    window_ = std::make_unique<GameWindow>("Busway", glm::ivec2(options_.window_size.width, options_.window_size.height));
     scene_renderer_ = std::make_unique<SceneRenderer>(window_->es());
     ui_renderer_ = std::make_unique<UiRenderer>(window_->es());
     font_ = open_font();

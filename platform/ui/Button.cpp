@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -91,7 +92,7 @@ bool Button::bound_to(std::string_view class_name, std::string_view handler, std
 Button* Button::on_top(const Engine& engine, ButtonRole role) {
     Button* top = nullptr;
     if (role == ButtonRole::none) return top;
-    for (const auto& root : engine.roots()) find_last(*root, role, top);
+    for (const Object* root : Canvas::drawing_order(engine)) find_last(*root, role, top);
     return top;
 }
 

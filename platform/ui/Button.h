@@ -49,9 +49,9 @@ public:
     /// bound to `class_name`.`handler` with exactly `arg`; nullptr when there is none.
     static Button* find_bound(const Engine& engine, std::string_view class_name, std::string_view handler,
                               std::optional<int> arg);
-    /// The usable button of `role` on top of the others: the last one drawn, in tree order (the UI
-    /// draws in tree order, later widgets over earlier ones, as a finger finds them); nullptr when
-    /// there is none, and always for `none`, which no key stands for.
+    /// The usable button of `role` on top of the others: the last one drawn (the UI draws the
+    /// canvases in their sort order, each in tree order, later widgets over earlier ones, as a
+    /// finger finds them); nullptr when there is none, and always for `none`, which no key stands for.
     static Button* on_top(const Engine& engine, ButtonRole role);
     /// True when a click, pointer-down or pointer-up handler is bound to `class_name`.`handler`
     /// with exactly `arg`.

@@ -122,7 +122,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
 
 void add_reset_button(bw::Engine& engine, const GameplayHudParts& hud, bw::Behaviour& recovery) {
     // Above the bus in the chase view, where a driver looking at a stuck bus sees it.
-    const Place above_bus{{0.5f, 0.5f}, {0, 110}, {240, 80}, {0.5f, 0.5f}};
+    const Place above_bus{{0.5f, 0.5f}, {0, 110}, {240, 80}, {0.5f, 0.5f}, std::nullopt};
     bw::Button& reset = UiKit(engine).button(*hud.controlpanel, "ResetButton", above_bus, "RESET", warning);
     reset.add_on_click(bw::ButtonHandler{bw::Ref<bw::Behaviour>(recovery), "OnResetButton", std::nullopt});
     reset.set_role(bw::ButtonRole::reset);

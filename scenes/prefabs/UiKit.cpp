@@ -1,6 +1,7 @@
 #include "scenes/prefabs/UiKit.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -10,10 +11,11 @@
 
 namespace busway {
 
-Place fill_parent() { return Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}}; }
+Place fill_parent() { return Place{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, glm::vec2(1.0f)}; }
 
-bw::Object& UiKit::canvas(const std::string& name) {
+bw::Object& UiKit::canvas(const std::string& name, int sort_order) {
     bw::Object& root = engine_.create(name);
+    root.add<bw::Canvas>().set_sort_order(sort_order);
     bw::RectTransform& rect = root.add<bw::RectTransform>();
     rect.set_anchors({0, 0}, {1, 1});
     rect.set_size({0, 0});
@@ -23,11 +25,7 @@ bw::Object& UiKit::canvas(const std::string& name) {
 bw::Object& UiKit::widget(bw::Object& parent, const std::string& name, const Place& place) {
     bw::Object& object = engine_.create(name, &parent);
     bw::RectTransform& rect = object.add<bw::RectTransform>();
-    if (place.size == glm::vec2(0.0f)) {
-        rect.set_anchors({0, 0}, {1, 1});
-    } else {
-        rect.set_anchors(place.anchor, place.anchor);
-    }
+    rect.set_anchors(place.anchor, place.anchor_max.value_or(place.anchor));
     rect.set_pivot(place.pivot);
     rect.set_anchored_position(place.offset);
     rect.set_size(place.size);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 
 namespace bw {
@@ -20,10 +21,13 @@ namespace busway {
 /// Where a widget sits on its parent: anchors in 0..1 of the parent, a pixel offset and size
 /// (laid out for 1280×720 and kept by the anchors at other sizes).
 struct Place {
-    glm::vec2 anchor{0.5f, 0.5f};
-    glm::vec2 offset{0.0f};
-    glm::vec2 size{100.0f, 40.0f};
-    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchor{0.5f, 0.5f};  ///< the anchors' bottom-left corner, or their one point
+    glm::vec2 offset{0.0f};        ///< pixels from the anchors to the pivot
+    glm::vec2 size{100.0f, 40.0f}; ///< pixels; on a stretched axis, added to the anchors' span
+    glm::vec2 pivot{0.5f, 0.5f};   ///< fractions of the widget's own size
+    /// The anchors' top-right corner for a widget that stretches with its parent on each axis where
+    /// it differs from `anchor`; none for a widget of a fixed size at `anchor`.
+    std::optional<glm::vec2> anchor_max;
 };
 
 /// A place stretched over the whole parent.
@@ -37,8 +41,8 @@ public:
 
     explicit UiKit(bw::Engine& engine) : engine_(engine) {}
 
-    /// A root that spans the whole screen.
-    bw::Object& canvas(const std::string& name);
+    /// A root that spans the whole screen, drawn among the other canvases by `sort_order`.
+    bw::Object& canvas(const std::string& name, int sort_order = 0);
     /// A coloured rectangle, often holding other widgets.
     bw::Object& panel(bw::Object& parent, const std::string& name, const Place& place, glm::vec4 colour);
     /// Text in white unless told otherwise.

@@ -34,6 +34,7 @@ constexpr unsigned tinted = placed & ~bit(UiKind::slider);
 // Far enough beyond the 1280x720 layout for a panel that slides in from off screen.
 constexpr float largest_extent = 4096.0f;
 constexpr int most_copies = 100;
+constexpr int most_orders = 1000;
 constexpr std::string_view copy_number = "{n}";
 
 std::string joined(const std::vector<std::string>& words, std::string_view between) {
@@ -88,6 +89,19 @@ struct Value {
 glm::vec2 pair_in(const Value& value, glm::vec2 lo, glm::vec2 hi) {
     if (!value.json.is_array() || value.json.size() != 2) value.reader().fail("[x, y]");
     return {value.item(0).reader().number_in(lo.x, hi.x), value.item(1).reader().number_in(lo.y, hi.y)};
+}
+
+/// One point [x, y] for a widget of a fixed size, or two corners [[x0, y0], [x1, y1]] between which
+/// it stretches with its parent.
+void read_anchor(const Value& value, Place& place) {
+    if (!value.json.is_array() || value.json.size() != 2) value.reader().fail("[x, y] or [[x0, y0], [x1, y1]]");
+    if (!value.json[0].is_array()) {
+        place.anchor = pair_in(value, glm::vec2(0.0f), glm::vec2(1.0f));
+        place.anchor_max.reset();
+        return;
+    }
+    place.anchor = pair_in(value.item(0), glm::vec2(0.0f), glm::vec2(1.0f));
+    place.anchor_max = pair_in(value.item(1), place.anchor, glm::vec2(1.0f));
 }
 
 glm::vec4 rgba(const Value& value) {
@@ -189,15 +203,15 @@ struct Property {
 };
 
 const Property properties[] = {
-    {"anchor", placed,
-     [](const Value& v, const Names&, UiWidget& w) { w.place.anchor = pair_in(v, glm::vec2(0.0f), glm::vec2(1.0f)); }},
+    {"anchor", placed, [](const Value& v, const Names&, UiWidget& w) { read_anchor(v, w.place); }},
     {"offset", placed,
      [](const Value& v, const Names&, UiWidget& w) {
          w.place.offset = pair_in(v, glm::vec2(-largest_extent), glm::vec2(largest_extent));
      }},
+    // A margin on a stretched axis may be negative; a fixed axis is held to a real size below.
     {"size", placed,
      [](const Value& v, const Names&, UiWidget& w) {
-         w.place.size = pair_in(v, glm::vec2(1.0f), glm::vec2(largest_extent));
+         w.place.size = pair_in(v, glm::vec2(-largest_extent), glm::vec2(largest_extent));
      }},
     {"colour", tinted, [](const Value& v, const Names& n, UiWidget& w) { w.colour = colour(v, n); }},
     {"text", bit(UiKind::label), [](const Value& v, const Names&, UiWidget& w) { w.text = v.reader().text(); }},
@@ -213,6 +227,8 @@ const Property properties[] = {
     {"on_pointer_up", bit(UiKind::button),
      [](const Value& v, const Names& n, UiWidget& w) { w.on_pointer_up = handler(v, n); }},
     {"role", bit(UiKind::button), [](const Value& v, const Names&, UiWidget& w) { w.role = button_role(v); }},
+    {"sort_order", bit(UiKind::canvas),
+     [](const Value& v, const Names&, UiWidget& w) { w.sort_order = v.reader().whole_in(-most_orders, most_orders); }},
 };
 
 /// The keys every widget reads itself, before its properties.
@@ -347,12 +363,28 @@ private:
         for (const Property& property : properties) {
             if (entry.json.contains(property.key)) property.read(entry.key(std::string(property.key)), names_, widget);
         }
-        // The kit stretches a widget without a size over its parent and would drop its anchor.
+        // A widget without a size covers its parent, which leaves an anchor nothing to hold.
         if (entry.json.contains("anchor") && !entry.json.contains("size")) {
             entry.key("anchor").refuse("a size beside it (a widget without one fills its parent)", "no size");
         }
+        if (entry.json.contains("size")) fix_size(entry, widget.place);
         if (entry.json.contains("children")) widget.children = children(entry.key("children"), false, in_copy);
         return widget;
+    }
+
+    /// A sized widget without an anchor sits in the middle of its parent; on every axis it does
+    /// not stretch along, its size is a real one.
+    static void fix_size(const Value& entry, Place& place) {
+        if (!entry.json.contains("anchor")) {
+            place.anchor = glm::vec2(0.5f);
+            place.anchor_max.reset();
+        }
+        const Value size = entry.key("size");
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!place.anchor_max || (*place.anchor_max)[axis] == place.anchor[axis]) {
+                size.item(static_cast<std::size_t>(axis)).reader().number_in(1.0, largest_extent);
+            }
+        }
     }
 
     static UiKind kind(const Value& value, bool top) {

@@ -55,6 +55,7 @@ struct UiWidget {
     std::optional<UiHandler> on_pointer_down;
     std::optional<UiHandler> on_pointer_up;
     bw::ButtonRole role = bw::ButtonRole::none;  ///< what a button stands for, for the keys that find it
+    int sort_order = 0;                  ///< a canvas's place among the others: higher is drawn over lower
     std::vector<UiWidget> children;      ///< built after it, in this order
 };
 

@@ -38,7 +38,7 @@ private:
     bw::Object& make(const UiWidget& widget, bw::Object* parent) {
         switch (widget.kind) {
             case UiKind::canvas:
-                return kit_.canvas(widget.name);
+                return kit_.canvas(widget.name, widget.sort_order);
             case UiKind::panel:
                 return kit_.panel(*parent, widget.name, widget.place, widget.colour);
             case UiKind::label:

@@ -41,6 +41,8 @@ TEST(CommandLine, DefaultsStartTheMenuAtSixtyFrames) {
     EXPECT_EQ(play.fps, 60);
     EXPECT_FALSE(play.trace);
     EXPECT_FALSE(play.seed) << "left to the runner: 0 headless, the clock in a window";
+    EXPECT_EQ(play.window_size, (WindowSize{1280, 720}));
+    EXPECT_EQ(std::get<PlayOptions>(parse({"--window-size", "2400x1080"}).command).window_size, (WindowSize{2400, 1080}));
 }
 
 TEST(CommandLine, SeedAndFrameRateTakeTheirWholeRange) {
@@ -101,6 +103,11 @@ TEST(CommandLine, BadLinesAreNamed) {
         // CLI11's own messages echo what they refuse: quoted as ours are.
         {{"--headless=on\x07"}, "Could not convert: --headless = \"on\\u0007\""},
         {{"--headless", "--frame-stats", "f.json"}, "--frame-stats needs a window"},
+        {{"--headless", "--window-size", "800x600"}, "--window-size needs a window"},
+        {{"--window-size", "2400"}, "--window-size \"2400\": expected WIDTHxHEIGHT"},
+        {{"--window-size", "2400x"}, "--window-size height \"\": must be a whole number from 240 to 4320 pixels"},
+        {{"--window-size", "100x1080"}, "--window-size width \"100\": must be a whole number from 320 to 7680 pixels"},
+        {{"--window-size", "2400x1080x2"}, "--window-size height \"1080x2\""},
         {{"prefs", "drop", "x"}, "unknown action \"drop\""},
         {{"prefs", "set", "x"}, "usage"},
         {{"prefs", "set", "x", "1,5"}, "must be an integer"},

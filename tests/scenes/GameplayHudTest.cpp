@@ -1,7 +1,9 @@
 #include "Refusal.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "play/GameManager_ZR.h"
 #include "scenes/data/DataReader.h"
@@ -10,10 +12,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -211,6 +216,74 @@ TEST(GameplayHud, ThePartsTheVehiclesReachAreTheNamedWidgets) {
     hud.parts.controlpanel->set_active(true);
     ASSERT_TRUE(gas.pointer_down());
     EXPECT_EQ(touch->held().throttle, 1.0f);
+}
+
+bool inside(const bw::ScreenRect& rect, const bw::Screen& screen) {
+    return rect.min.x >= 0.0f && rect.min.y >= 0.0f && rect.max().x <= static_cast<float>(screen.width) &&
+           rect.max().y <= static_cast<float>(screen.height);
+}
+
+bool overlap(const bw::ScreenRect& a, const bw::ScreenRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+TEST(GameplayHud, AtEveryShapeOfScreenTheDisplayHoldsItsCornersAndEdgesAndThePanelsTheMiddle) {
+    Hud hud;
+    const auto rect = [&](const std::string& path) {
+        const std::size_t slash = path.find('/');
+        const bw::Object* root = hud.engine.find(path.substr(0, slash));
+        const bw::Object* widget = root == nullptr ? nullptr : root->find_path(path.substr(slash + 1));
+        if (widget == nullptr) throw std::logic_error("the display has no " + path);
+        return widget->get<bw::RectTransform>()->screen_rect();
+    };
+    // What stays on screen while driving, and the notices that show over the drive: none may hide another.
+    const std::vector<std::string> driving = {
+        "Canvas/TopBar/Currency",      "Canvas/TopBar/Balance",     "Canvas/TopBar/FuelGauge",
+        "Canvas/TopBar/HealthGauge",   "Canvas/TopBar/PauseButton", "Canvas/Minimap",
+        "Canvas/ParkIndicator",        "Canvas/ControlPanel/Left",  "Canvas/ControlPanel/Right",
+        "Canvas/ControlPanel/Gas",     "Canvas/ControlPanel/Brake", "Canvas/ControlPanel/Handbrake",
+        "Canvas/ControlPanel/Horn1",   "Canvas/ControlPanel/Horn2", "Canvas/ControlPanel/Horn3",
+        "Canvas/ControlPanel/DoorButton", "Canvas/FuelInfo",        "Canvas/SpeedLimit",
+        "Canvas/RefillNotice",         "DrivingCanvas/Dashboard"};
+    const std::vector<std::string> dims = {"Canvas/PausePanel", "Canvas/SettingPanel", "Canvas/FailPanel",
+                                           "Canvas/FadePanel"};
+    const std::vector<std::string> boxes = {"Canvas/InstructionPanel", "Canvas/SettingPanel/Box",
+                                            "Canvas/CompletePanel", "Canvas/BuyFuelPanel"};
+    // The layout screens of 1280x720, 2340x1080, 2400x1080, 2560x1080 and 1024x768 (or 800x600) windows.
+    const struct {
+        const char* shape;
+        bw::Screen screen;
+    } shapes[] = {{"16:9", {1280, 720}}, {"19.5:9", {1560, 720}}, {"20:9", {1600, 720}}, {"21:9", {1707, 720}},
+                  {"4:3", {1280, 960}}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.shape);
+        hud.engine.screen() = s.screen;
+        const glm::vec2 corner(static_cast<float>(s.screen.width), static_cast<float>(s.screen.height));
+        const bw::ScreenRect pause = rect("Canvas/TopBar/PauseButton");
+        EXPECT_LT(glm::distance(pause.max(), corner), 40.0f) << "the pause button in the top-right corner";
+        const bw::ScreenRect cash = rect("Canvas/TopBar/Currency");
+        EXPECT_LT(glm::distance(glm::vec2(cash.min.x, cash.max().y), glm::vec2(0.0f, corner.y)), 60.0f)
+            << "the cash in the top-left corner";
+        EXPECT_LT(glm::distance(rect("Canvas/ControlPanel/Left").min, glm::vec2(0.0f)), 60.0f);
+        EXPECT_LT(glm::distance(glm::vec2(rect("Canvas/ControlPanel/Gas").max().x, 0.0f), glm::vec2(corner.x, 0.0f)),
+                  60.0f);
+        EXPECT_NEAR(rect("DrivingCanvas/Dashboard").centre().x, corner.x / 2, 1.0f);
+        for (std::size_t i = 0; i < driving.size(); ++i) {
+            const bw::ScreenRect a = rect(driving[i]);
+            EXPECT_TRUE(inside(a, s.screen)) << driving[i] << " leaves the screen";
+            for (std::size_t j = i + 1; j < driving.size(); ++j) {
+                EXPECT_FALSE(overlap(a, rect(driving[j]))) << driving[i] << " overlaps " << driving[j];
+            }
+        }
+        for (const std::string& dim : dims) EXPECT_EQ(rect(dim), (bw::ScreenRect{glm::vec2(0.0f), corner})) << dim;
+        for (const std::string& box : boxes) EXPECT_EQ(rect(box).centre(), corner / 2.0f) << box;
+    }
+    // The dashboard's canvas sorts under the one of the panels, so their dims cover it.
+    const std::vector<const bw::Object*> order = bw::Canvas::drawing_order(hud.engine);
+    const auto at = [&](const char* name) {
+        return std::find(order.begin(), order.end(), hud.engine.find(name)) - order.begin();
+    };
+    EXPECT_LT(at("DrivingCanvas"), at("Canvas"));
 }
 
 /// What loading the shipped layout, changed by `change`, says after the file's name.

@@ -1,6 +1,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/data/DataReader.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,8 +135,13 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "slider", "name": "S", "colour": "gauge_green"})"),
          in + ".colour: expected a key that a slider takes"},
         {R"({"widgets": [{"kind": "canvas", "name": "C", "size": [10, 10]}]})",
-         "widgets[0].size: expected a key that a canvas takes (kind, name, children, active, bind), found an unknown "
-         "key"},
+         "widgets[0].size: expected a key that a canvas takes (kind, name, children, active, bind, sort_order), found "
+         "an unknown key"},
+        {menu_with(R"({"kind": "panel", "name": "P", "sort_order": 1})"), in + ".sort_order: expected a key that a panel"},
+        {R"({"widgets": [{"kind": "canvas", "name": "C", "sort_order": 0.5}]})",
+         "widgets[0].sort_order: expected a whole number, found 0.5"},
+        {R"({"widgets": [{"kind": "canvas", "name": "C", "sort_order": 2000}]})",
+         "widgets[0].sort_order: expected a whole number from -1000 to 1000, found 2000"},
         // Places.
         {menu_with(R"({"kind": "panel", "name": "P", "anchor": [0, 1]})"),
          in + ".anchor: expected a size beside it (a widget without one fills its parent), found no size"},
@@ -142,6 +149,17 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
          in + ".anchor[0]: expected a number from 0 to 1, found 1.5"},
         {menu_with(R"({"kind": "panel", "name": "P", "size": [0, 40]})"),
          in + ".size[0]: expected a number from 1 to 4096, found 0"},
+        {menu_with(R"({"kind": "panel", "name": "P", "anchor": [0, 1, 1], "size": [10, 10]})"),
+         in + ".anchor: expected [x, y] or [[x0, y0], [x1, y1]], found a list of 3"},
+        {menu_with(R"({"kind": "panel", "name": "P", "anchor": [[0.5, 1], [0.2, 1]], "size": [10, 10]})"),
+         in + ".anchor[1][0]: expected a number from 0.5 to 1, found 0.2"},
+        {menu_with(R"({"kind": "panel", "name": "P", "anchor": [[0, 1], 1], "size": [10, 10]})"),
+         in + ".anchor[1]: expected [x, y], found 1"},
+        // A stretched axis takes a margin, which may be none or negative; the fixed one still a size.
+        {menu_with(R"({"kind": "panel", "name": "P", "anchor": [[0, 1], [1, 1]], "size": [-40, 0]})"),
+         in + ".size[1]: expected a number from 1 to 4096, found 0"},
+        {menu_with(R"({"kind": "panel", "name": "P", "anchor": [[0, 0], [1, 1]], "size": [0, -5000]})"),
+         in + ".size[1]: expected a number from -4096 to 4096, found -5000"},
         {menu_with(R"({"kind": "panel", "name": "P", "offset": [10, 20, 30]})"),
          in + ".offset: expected [x, y], found a list of 3"},
         {menu_with(R"({"kind": "panel", "name": "P", "offset": [10, "up"]})"),
@@ -282,6 +300,43 @@ TEST(UiLayout, ARepeatCountsFromItsFirstNumber) {
     EXPECT_EQ(canvas.child(2).get<bw::Label>()->text(), "22");
     EXPECT_EQ(canvas.child(2).get<bw::RectTransform>()->anchored_position(), glm::vec2(0.0f, -60.0f));
     EXPECT_EQ(canvas.child(3).get<bw::Label>()->text(), "{n}") << "outside a repeat the braces are plain text";
+}
+
+TEST(UiLayout, WidgetsHoldTheirCornersAndEdgesAtEveryScreenShape) {
+    Built menu(R"({"widgets": [
+        {"kind": "canvas", "name": "Menu", "children": [
+            {"kind": "panel", "name": "Bar", "anchor": [[0, 1], [1, 1]], "offset": [0, -30], "size": [-40, 60],
+             "children": [{"kind": "button", "name": "Close", "anchor": [1, 0.5], "offset": [-50, 0], "size": [70, 50]}]},
+            {"kind": "panel", "name": "Side", "anchor": [[0, 0], [0, 1]], "offset": [50, 0], "size": [100, -120]},
+            {"kind": "panel", "name": "Box", "size": [600, 400]},
+            {"kind": "panel", "name": "Dim"}
+        ]},
+        {"kind": "canvas", "name": "Under", "sort_order": -1}
+    ]})");
+    const UiBuilt built = menu.build();
+    const auto rect = [&](const char* path) { return built.at(path).get<bw::RectTransform>()->screen_rect(); };
+    const struct {
+        bw::Screen screen;
+        bw::ScreenRect bar, close, side, box;
+    } cases[] = {
+        {{1280, 720}, {{20, 660}, {1240, 60}}, {{1175, 665}, {70, 50}}, {{0, 60}, {100, 600}}, {{340, 160}, {600, 400}}},
+        {{1600, 720}, {{20, 660}, {1560, 60}}, {{1495, 665}, {70, 50}}, {{0, 60}, {100, 600}}, {{500, 160}, {600, 400}}},
+        {{1280, 960}, {{20, 900}, {1240, 60}}, {{1175, 905}, {70, 50}}, {{0, 60}, {100, 840}}, {{340, 280}, {600, 400}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+        menu.engine.screen() = c.screen;
+        EXPECT_EQ(rect("Menu/Bar"), c.bar);
+        EXPECT_EQ(rect("Menu/Bar/Close"), c.close);
+        EXPECT_EQ(rect("Menu/Side"), c.side);
+        EXPECT_EQ(rect("Menu/Box"), c.box);
+        EXPECT_EQ(rect("Menu/Dim"), (bw::ScreenRect{{0, 0}, {static_cast<float>(c.screen.width),
+                                                               static_cast<float>(c.screen.height)}}));
+    }
+    // The canvas that sorts lower is drawn, and found by fingers, under the one built before it.
+    const std::vector<const bw::Object*> order = bw::Canvas::drawing_order(menu.engine);
+    const auto at = [&](const bw::Object* root) { return std::find(order.begin(), order.end(), root) - order.begin(); };
+    EXPECT_LT(at(built.canvases.at(1)), at(built.canvases.at(0)));
 }
 
 TEST(UiLayout, ScriptsMadeOnAWidgetAreReachedByTheButtonsBelowIt) {

@@ -45,6 +45,10 @@ TEST_F(TextLayoutTest, AWordTooLongForItsBoxShrinksRatherThanOverflows) {
     const TextLayout layout = TextLayout::fit(*font_, "Refuelling", {60, 60}, 100);
     ASSERT_EQ(layout.lines.size(), 1u);
     EXPECT_LE(layout.widths[0], 60.0f);
+    // A floor keeps a caption that a small window squeezed readable, out of its box if it must.
+    EXPECT_EQ(TextLayout::fit(*font_, "Refuelling", {40, 60}, 100, 12).pixel_size, 12);
+    EXPECT_EQ(TextLayout::fit(*font_, "FUEL", {120, 15}, 100, 12).pixel_size, 12);
+    EXPECT_EQ(TextLayout::fit(*font_, "FUEL", {120, 15}, 10, 12).pixel_size, 10) << "the cap wins over the floor";
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenSequences) {

@@ -1,5 +1,6 @@
 #include "app/window/ButtonShortcuts.h"
 #include "app/window/DriverControls.h"
+#include "app/window/GamepadFocus.h"
 #include "app/window/PointerRouter.h"
 
 #include "platform/core/Behaviour.h"
@@ -172,6 +173,24 @@ TEST_F(HudShortcuts, NoPausePanelButtonCanBeClickedThroughTheSettings) {
         const bool pause_button = hit.button != nullptr && hit.button->object().parent() == gm().pausepanel.get();
         EXPECT_FALSE(pause_button) << "at " << at.x << ", " << at.y;
         EXPECT_TRUE(hit.blocked || hit.button != nullptr || hit.slider != nullptr) << "at " << at.x << ", " << at.y;
+    }
+}
+
+TEST_F(HudShortcuts, APadPicksAndPressesOnlyButtonsThatNoPanelCovers) {
+    open_driving("GamePlay_ZR", 1, 1);
+    GamepadFocus focus;
+    focus.move(engine, {0, 1});
+    const Button* pause = Button::on_top(engine, ButtonRole::pause);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(focus.focused(), pause->id()) << "the one button to click while driving";
+    ASSERT_TRUE(focus.press());
+    ASSERT_TRUE(gm().pausepanel->active_self());
+    EXPECT_EQ(focus.focused(), Id{}) << "the pause panel's dim covers the pause button";
+    EXPECT_FALSE(focus.press());
+    const std::vector<Button*> choices = GamepadFocus::candidates(engine);
+    EXPECT_EQ(choices.size(), 4u);
+    for (const Button* choice : choices) {
+        EXPECT_EQ(choice->object().parent(), gm().pausepanel.get()) << choice->object().path();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -89,6 +90,21 @@ TEST_F(Pointers, VisiblePanelsOnTopBlockButtonsAndClearOnesDoNot) {
     EXPECT_FALSE(pedals_.gas);
     dim.set_active(false);
     EXPECT_NE(PointerRouter::hit(engine_, {640, 360}).button, nullptr);
+}
+
+TEST_F(Pointers, ADimOverTheCanvasesThatSortUnderItBlocksThemThoughTheyWereBuiltLater) {
+    Object& dim = widget("Dim", {640, 360}, {1280, 720});
+    dim.add<Image>().set_colour({0, 0, 0, 0.6f});
+    Object& dashboard = engine_.create("Dashboard");
+    Canvas& below = dashboard.add<Canvas>();
+    below.set_sort_order(-1);
+    Button& gas = widget("Gas", {640, 100}, {100, 100}, &dashboard).add<Button>();
+    gas.add_on_pointer_down({Ref<Behaviour>(pedals_), "GasDown", std::nullopt});
+    router_.down(engine_, 1, {640, 100});
+    EXPECT_FALSE(pedals_.gas);
+    EXPECT_TRUE(PointerRouter::hit(engine_, {640, 100}).blocked);
+    below.set_sort_order(1);
+    EXPECT_EQ(PointerRouter::hit(engine_, {640, 100}).button, &gas);
 }
 
 TEST_F(Pointers, AButtonThatCannotBeUsedIsNotPressed) {

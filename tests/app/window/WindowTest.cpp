@@ -67,7 +67,11 @@ std::string slurp(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const std::string screen = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+/// A virtual X display of `width` by `height` pixels to run a command on.
+std::string screen_of(int width, int height) {
+    return "xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" + std::to_string(height) + "x24' ";
+}
+const std::string screen = screen_of(1280, 720);
 
 /// Under AddressSanitizer: Mesa unloads its software driver before LeakSanitizer reports, which leaves
 /// the driver's own leaks nameless; loaded up front it stays mapped, so the suppressions can name it.
@@ -97,9 +101,10 @@ protected:
     }
 
     /// Runs the game in a window with `script`; the exit code (stderr lands in err.txt). `prefix`
-    /// goes before the binary, to run it under another program.
-    int play(const std::string& options, const std::string& script, const std::string& prefix = "") {
-        return run(environment() + "timeout 600 " + screen + prefix + "env " + game(options, script));
+    /// goes before the binary, to run it under another program; `display` is the X display's.
+    int play(const std::string& options, const std::string& script, const std::string& prefix = "",
+             const std::string& display = screen) {
+        return run(environment() + "timeout 600 " + display + prefix + "env " + game(options, script));
     }
 
     /// The game's command line with `script`, for a shell on the virtual display.
@@ -156,6 +161,36 @@ TEST_F(WindowedGame, ABusDrivesDownATownRoadUnderItsHeadsUpDisplay) {
     EXPECT_GT(shot.share(0.02, 0.78, 0.23, 0.96, button_blue), 0.3) << "no steering buttons";
     EXPECT_GT(shot.share(0.78, 0.73, 0.98, 0.96, button_blue), 0.3) << "no pedals";
     EXPECT_GT(shot.share(0.93, 0.0, 0.99, 0.08, button_blue), 0.3) << "no pause button";
+}
+
+/// Letters the display draws in white.
+bool text_white(Rgb c) { return std::min({c.r, c.g, c.b}) > 200; }
+bool bright(Rgb c) { return std::max({c.r, c.g, c.b}) > 150; }
+
+TEST_F(WindowedGame, OnAPhoneShapedScreenTheDisplayHoldsItsCornersAndThePauseDimCoversItAll) {
+    const fs::path driving = dir_ / "driving.png";
+    const fs::path paused = dir_ / "paused.png";
+    const int code = play("--window-size 2400x1080 --scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1 "
+                          "--set Current_Balance=10000",
+                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 1\nscreenshot " +
+                              driving.string() + "\npress GameManager_ZR.OnPauseButton\nframes 3\nscreenshot " +
+                              paused.string() + "\n",
+                          "", screen_of(2400, 1080));
+    ASSERT_EQ(code, 0) << errors();
+    const Shot drive(driving);
+    const Shot pause(paused);
+    ASSERT_TRUE(drive.loaded() && pause.loaded()) << errors();
+    EXPECT_EQ(drive.width(), 2400);
+    EXPECT_EQ(drive.height(), 1080);
+    // The pause button in the top-right corner and the cash in the top-left one, not in a 16:9
+    // strip in the middle.
+    EXPECT_GT(drive.share(0.95, 0.01, 0.985, 0.07, button_blue), 0.5) << "no pause button in the corner";
+    EXPECT_GT(drive.share(0.02, 0.01, 0.12, 0.08, text_white), 0.03) << "no cash in the corner";
+    EXPECT_GT(drive.share(0.4, 0.88, 0.6, 0.98, bright), 0.01) << "no speed on the dashboard";
+    // The pause panel's dim lies over every canvas, the dashboard's too; only the panel stands out.
+    EXPECT_LT(pause.share(0.95, 0.01, 0.985, 0.07, button_blue), 0.05) << "the pause button is not dimmed";
+    EXPECT_LT(pause.share(0.4, 0.88, 0.6, 0.98, bright), 0.002) << "the dashboard is drawn over the dim";
+    EXPECT_GT(pause.share(0.45, 0.35, 0.55, 0.42, button_blue), 0.5) << "no resume button";
 }
 
 TEST_F(WindowedGame, ScriptFaultsAreNamedAsInAHeadlessRun) {

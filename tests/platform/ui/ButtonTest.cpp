@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,10 @@ TEST_F(ButtonTest, OnTopIsTheLastUsableButtonOfTheRoleInDrawOrder) {
     EXPECT_EQ(Button::on_top(engine, ButtonRole::pause), &pause);
     EXPECT_EQ(Button::on_top(engine, ButtonRole::horn), nullptr);
     EXPECT_EQ(Button::on_top(engine, ButtonRole::none), nullptr) << "no key presses a button without a role";
+    // A canvas that sorts lower is drawn first, under the ones built before it.
+    over.add<Canvas>().set_sort_order(-1);
+    EXPECT_EQ(Button::on_top(engine, ButtonRole::back), &behind);
+    over.get<Canvas>()->set_sort_order(0);
     front.set_interactable(false);
     EXPECT_EQ(Button::on_top(engine, ButtonRole::back), &behind);
     under.set_active(false);
