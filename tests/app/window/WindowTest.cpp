@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +70,11 @@ std::string slurp(const fs::path& file) {
 
 /// A virtual X display of `width` by `height` pixels to run a command on.
 std::string screen_of(int width, int height) {
-    return "xvfb-run -a -s '-screen 0 " + std::to_string(width) + "x" + std::to_string(height) + "x24' ";
+    // ctest starts each test in its own process at once; from the same first display number two
+    // xvfb-runs can race for one server and one of them fails. Start each process's search elsewhere.
+    const int first_display = 100 + static_cast<int>(getpid() % 2000) * 4;
+    return "xvfb-run -a -n " + std::to_string(first_display) + " -s '-screen 0 " + std::to_string(width) + "x" +
+           std::to_string(height) + "x24' ";
 }
 const std::string screen = screen_of(1280, 720);
 
