@@ -158,6 +158,15 @@ UiHandler handler(const Value& value, const Names& names) {
     return {parsed.script, parsed.member, parsed.arg};
 }
 
+/// One handler, or a list of them run one after the other (a select button that stores the choice and loads).
+std::vector<UiHandler> handlers(const Value& value, const Names& names) {
+    if (!value.json.is_array()) return {handler(value, names)};
+    if (value.json.empty()) value.reader().fail("Class.Handler or a list of at least one");
+    std::vector<UiHandler> all;
+    for (std::size_t i = 0; i < value.json.size(); ++i) all.push_back(handler(value.item(i), names));
+    return all;
+}
+
 bw::FillMethod fill_method(const Value& value) {
     const std::string text = value.reader().text();
     if (text == "none") return bw::FillMethod::none;
@@ -207,7 +216,7 @@ const Property properties[] = {
     {"fill", bit(UiKind::image), [](const Value& v, const Names&, UiWidget& w) { w.fill = fill_method(v); }},
     {"active", any_kind, [](const Value& v, const Names&, UiWidget& w) { w.active = v.reader().flag(); }},
     {"bind", any_kind, [](const Value& v, const Names& n, UiWidget& w) { w.bind = binding(v, n); }},
-    {"on_click", bit(UiKind::button), [](const Value& v, const Names& n, UiWidget& w) { w.on_click = handler(v, n); }},
+    {"on_click", bit(UiKind::button), [](const Value& v, const Names& n, UiWidget& w) { w.on_click = handlers(v, n); }},
     {"on_pointer_down", bit(UiKind::button),
      [](const Value& v, const Names& n, UiWidget& w) { w.on_pointer_down = handler(v, n); }},
     {"on_pointer_up", bit(UiKind::button),
