@@ -323,9 +323,16 @@ private:
         const int count = reader.field("count").whole_in(1, most_copies);
         const int first = reader.has("first") ? reader.field("first").whole_in(0, 1'000'000) : 1;
         const glm::vec2 step = pair_in(repeat.key("step"), glm::vec2(-largest_extent), glm::vec2(largest_extent));
+        // A grid: `columns` copies a row, each row `row_step` from the one before.
+        const int columns = reader.has("columns") ? reader.field("columns").whole_in(1, count) : count;
+        const glm::vec2 row_step = reader.has("columns") ? pair_in(repeat.key("row_step"), glm::vec2(-largest_extent),
+                                                                   glm::vec2(largest_extent))
+                                                         : glm::vec2(0.0f);
         for (const auto& [key, value] : repeat.json.items()) {
-            if (key != "count" && key != "first" && key != "step") {
-                repeat.key(key).refuse("count, first or step", "an unknown key");
+            const bool grid_key = key == "columns" || (key == "row_step" && reader.has("columns"));
+            if (key != "count" && key != "first" && key != "step" && !grid_key) {
+                repeat.key(key).refuse(key == "row_step" ? "columns beside row_step" : "count, first, step, columns or row_step",
+                                       "an unknown key");
             }
         }
         std::vector<UiWidget> made;
@@ -334,7 +341,7 @@ private:
             numbered.erase("repeat");
             number_copy(numbered, first + copy);
             UiWidget widget = this->widget(Value{file_, numbered, entry.where}, top, true);
-            widget.place.offset += static_cast<float>(copy) * step;
+            widget.place.offset += static_cast<float>(copy % columns) * step + static_cast<float>(copy / columns) * row_step;
             made.push_back(std::move(widget));
         }
         return made;
