@@ -199,6 +199,10 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "button", "name": "B", "on_pointer_up": "Keypad.OnKeyDown.x"})"),
          in + ".on_pointer_up: expected Class.Handler or Class.Handler(number)"},
         {menu_with(R"({"kind": "button", "name": "B", "on_click": 3})"), in + ".on_click: expected text, found 3"},
+        {menu_with(R"({"kind": "button", "name": "B", "on_click": []})"),
+         in + ".on_click: expected Class.Handler or a list of at least one, found a list of 0"},
+        {menu_with(R"({"kind": "button", "name": "B", "on_click": ["LevelMenu.OnBack", "LevelMenu.OnPlay"]})"),
+         in + ".on_click[1]: expected a method that LevelMenu declares"},
         // Repeats.
         {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 0, "step": [0, 10]}})"),
          in + ".repeat.count: expected a whole number from 1 to 100, found 0"},
