@@ -39,6 +39,7 @@ void UITextTypeWriter::on_enable() {
     // A level without a text of its own keeps what the label shows.
     if (index >= statement.size()) return;
     story = statement[index];
+    label->set_layout_text(story);
     label->set_text("");
     start_routine("PlayText");
 }
