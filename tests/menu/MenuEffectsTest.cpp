@@ -1,3 +1,4 @@
+#include "menu/LevelVideo.h"
 #include "menu/UITextTypeWriter.h"
 #include "menu/UI_SlideIn.h"
 #include "menu/camorbit.h"
@@ -88,6 +89,33 @@ TEST_F(MenuEffects, AButtonWithoutItsLockIsSkippedWithOneLine) {
     frames(2);
     EXPECT_FALSE(bare.get<bw::Button>()->enabled());
     EXPECT_EQ(logs, std::vector<std::string>{"unlock.Locks[0] has no button with a lock child; skipped"});
+}
+
+TEST_F(MenuEffects, LevelVideoRemembersTheChosenButtonOfItsModeAndIgnoresIndexesOutsideTheRow) {
+    bw::Object& panel = engine.create("LevelPanel");
+    LevelVideo& video = panel.add<LevelVideo>();
+    std::vector<bw::Object*> made;
+    for (auto* row : {&video.video_Levels, &video.green_lvls, &video.racing_lvls}) {
+        for (int n = 1; n <= 3; ++n) {
+            made.push_back(&level_button(panel, static_cast<int>(made.size()) + 1));
+            row->emplace_back(*made.back());
+        }
+    }
+    struct Case {
+        void (LevelVideo::*choose)(int);
+        int index;
+        bw::Object* remembered;
+    };
+    const Case cases[] = {
+        {&LevelVideo::unlock_btn, 1, made[1]},   {&LevelVideo::unlock_btn, 3, made[1]},
+        {&LevelVideo::unlock_green, 0, made[3]}, {&LevelVideo::unlock_green, -1, made[3]},
+        {&LevelVideo::unlock_race, 2, made[8]},  {&LevelVideo::unlock_race, 7, made[8]},
+    };
+    for (const Case& c : cases) {
+        (video.*c.choose)(c.index);
+        EXPECT_EQ(video.current_btn.get(), c.remembered) << c.index;
+    }
+    EXPECT_EQ(LevelVideo::lvl_ins.get(), &video);
 }
 
 class SlideIn : public MenuEffects {
