@@ -332,7 +332,7 @@ void MenuManager_ZR::OnMoreGameButton() {
 
 void MenuManager_ZR::Privacy_Button() { engine().services().open_url(engine().settings().text("privacy_url")); }
 
-// Helpers.
+// What the handlers share.
 
 void MenuManager_ZR::click() {
     if (bw::SoundSource* source = object().get<bw::SoundSource>()) source->play_one_shot(buttonsound);
