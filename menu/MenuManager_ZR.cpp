@@ -25,6 +25,12 @@ constexpr float loading_done = 0.95f;
 constexpr std::array<std::string_view, 5> mode_scenes{"FreeMode_ZR", "GamePlay_ZR", "GreenLand_ZR", "RacingMode_ZR",
                                                       "OpenWorld_ZR"};
 
+/// The gameplay scene of a game mode; nullopt for a number no mode has.
+std::optional<std::string_view> scene_of_mode(int mode) {
+    if (mode < 0 || static_cast<std::size_t>(mode) >= mode_scenes.size()) return std::nullopt;
+    return mode_scenes[static_cast<std::size_t>(mode)];
+}
+
 bool has_numbered_levels(int mode) { return keys::max_mode_key(mode).has_value(); }
 
 /// Puts `marker` where `button` is, as the player sees it, whatever parent each has.
@@ -83,11 +89,6 @@ void MenuManager_ZR::describe(bw::ScriptBuilder<MenuManager_ZR>& s) {
         .method("OnMoreGameButton", &M::OnMoreGameButton)
         .method("Privacy_Button", &M::Privacy_Button)
         .instance(&menu_Instance);
-}
-
-std::optional<std::string_view> MenuManager_ZR::scene_of_mode(int mode) {
-    if (mode < 0 || static_cast<std::size_t>(mode) >= mode_scenes.size()) return std::nullopt;
-    return mode_scenes[static_cast<std::size_t>(mode)];
 }
 
 void MenuManager_ZR::awake() {

@@ -29,9 +29,6 @@ public:
     /// A level was just completed; the menu's start moves the stored level on and clears it.
     static inline bool is_lvl_win = false;
 
-    /// The gameplay scene of each game mode, by its number; nullopt for a number no mode has.
-    static std::optional<std::string_view> scene_of_mode(int mode);
-
     // Bound in the scene. One panel shows at a time; the loading panel covers them all.
     bw::ObjectRef playpanel;
     bw::ObjectRef modepanel;

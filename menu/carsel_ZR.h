@@ -59,9 +59,6 @@ public:
     bw::Routine NextCar();
     bw::Routine PreviousCar();
 
-    /// True while a change to a neighbouring bus waits out its 0.4 s.
-    bool changing() const { return changing_; }
-
 private:
     struct Bar {
         bw::Ref<bw::Slider> carsel_ZR::*slider;
@@ -77,7 +74,7 @@ private:
     void slide(const Bar& bar);
     bool owned(int index) const;
 
-    bool changing_ = false;
+    bool changing_ = false;  ///< a change to a neighbouring bus waits out its 0.4 s
 };
 
 }  // namespace busway
