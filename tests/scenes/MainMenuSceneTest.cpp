@@ -9,10 +9,16 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/GameScenes.h"
+#include "scenes/menu/MainMenuScene.h"
+#include "Refusal.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,6 +349,51 @@ TEST_F(MainMenu, AStoredBusOutsideTheGarageShowsBusZero) {
     EXPECT_EQ(buses_shown(), std::vector<int>{0});
     EXPECT_TRUE(garage().Selectbtn->active_self());
     EXPECT_EQ(logs, std::vector<std::string>{"MNum 17 is not a bus of the garage; showing bus 0"});
+}
+
+/// The shipped menu layout, changed by `change`, as the menu's loader takes it.
+std::string menu_refusal(const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json layout =
+        nlohmann::json::parse(std::ifstream(std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets/ui/MainMenu.json"));
+    change(layout);
+    return refusal(layout.dump(), [](const std::filesystem::path& file) { load_main_menu(file); });
+}
+
+/// The widget named `name` among `widget`'s children.
+nlohmann::json& child(nlohmann::json& widget, const std::string& name) {
+    for (nlohmann::json& item : widget["children"]) {
+        if (item["name"] == name) return item;
+    }
+    throw std::logic_error("no " + name);
+}
+
+TEST(MainMenuLayout, AMenuWithoutWhatTheCodeReachesIsRefused) {
+    const auto level_panel = [](nlohmann::json& layout) -> nlohmann::json& {
+        return child(layout["widgets"][0], "LevelPanel");
+    };
+    const std::string green_button = "widgets[0].children[4].children[2].children[1]";
+    const struct {
+        std::function<void(nlohmann::json&)> change;
+        std::string message;
+    } cases[] = {
+        {[](nlohmann::json&) {}, "accepted"},
+        {[&](nlohmann::json& layout) { child(level_panel(layout), "Green")["children"][1]["children"].erase(1); },
+         green_button + ".children: expected a lock icon as the button's third child (after its caption), found 2 children"},
+        {[&](nlohmann::json& layout) { child(level_panel(layout), "Racing")["name"] = "Race"; },
+         "widgets: expected a panel MenuCanvas/LevelPanel/Racing (one mode's level buttons), found none"},
+        {[](nlohmann::json& layout) {
+             nlohmann::json& graphics = child(child(layout["widgets"][0], "SettingPanel"), "GraphicsSlider");
+             graphics["kind"] = "panel";
+             graphics.erase("value");
+         },
+         "widgets[0].children[6].children[4].kind: expected a slider MenuCanvas/SettingPanel/GraphicsSlider"},
+        {[](nlohmann::json& layout) { child(child(child(layout["widgets"][0], "BusPanel"), "Stats"), "Seats")["name"] = "Comfort"; },
+         "widgets: expected a slider MenuCanvas/BusPanel/Stats/Seats (a bus's stat bar), found none"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = menu_refusal(c.change);
+        EXPECT_TRUE(message.starts_with(c.message)) << "said: " << message << "\n  expected: " << c.message;
+    }
 }
 
 }  // namespace
