@@ -41,7 +41,9 @@ public:
         if (verb == "autopilot") return make(ScriptCommand::Autopilot{on_off()}, 2);
         if (verb == "screenshot") return make(ScriptCommand::Screenshot{argument(1, "a file name")}, 2);
         if (verb == "quit") return make(ScriptCommand::Quit{}, 1);
-        fail("unknown command " + quote_input(verb) + " (wait, frames, press, drive, autopilot, screenshot, quit)");
+        if (verb == "pointer") return pointer();
+        fail("unknown command " + quote_input(verb) +
+             " (wait, frames, press, drive, autopilot, screenshot, quit, pointer)");
     }
 
 private:
@@ -111,6 +113,17 @@ private:
         const float steer = static_cast<float>(number_in(2, -1.0, 1.0, "a steering value"));
         const float brake = words_.size() > 3 ? static_cast<float>(number_in(3, -1.0, 1.0, "a brake value")) : 0.0f;
         return make(ScriptCommand::Drive{throttle, steer, brake}, 4);
+    }
+
+    ScriptCommand pointer() const {
+        using Kind = ScriptCommand::Pointer::Kind;
+        const std::string& word = argument(1, "down X Y, move X Y or up");
+        if (word == "up") return make(ScriptCommand::Pointer{Kind::up}, 2);
+        if (word != "down" && word != "move") fail(quote_input(word) + " is not down, move or up");
+        // A point a little beyond the layout still means something to a drag that leaves the screen.
+        const float x = static_cast<float>(number_in(2, -4096.0, 4096.0, "an x in layout pixels"));
+        const float y = static_cast<float>(number_in(3, -4096.0, 4096.0, "a y in layout pixels"));
+        return make(ScriptCommand::Pointer{word == "down" ? Kind::down : Kind::move, x, y}, 4);
     }
 
     const std::string& file_;

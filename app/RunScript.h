@@ -33,9 +33,17 @@ struct ScriptCommand {
         std::filesystem::path file;
     };
     struct Quit {};
+    /// The primary pointer goes down at, moves to, or lifts from a point of the layout screen
+    /// (pixels of the 1280x720 layout, origin bottom-left); it presses no button.
+    struct Pointer {
+        enum class Kind { down, move, up };
+        Kind kind;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
 
     int line = 0;  ///< 1-based line in the script file
-    std::variant<Wait, Frames, Press, Drive, Autopilot, Screenshot, Quit> action;
+    std::variant<Wait, Frames, Press, Drive, Autopilot, Screenshot, Quit, Pointer> action;
 };
 
 /// Parses a run script: one command a line, blank lines and lines starting with '#' ignored.

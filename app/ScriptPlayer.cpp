@@ -89,6 +89,13 @@ bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
                 problem_ = screenshots_->save_screenshot(action.file);
             } else if constexpr (std::is_same_v<Action, ScriptCommand::Quit>) {
                 engine.services().request_quit();
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::Pointer>) {
+                const glm::vec2 at{action.x, action.y};
+                switch (action.kind) {
+                    case ScriptCommand::Pointer::Kind::down: engine.pointer().press(at); break;
+                    case ScriptCommand::Pointer::Kind::move: engine.pointer().move_to(at); break;
+                    case ScriptCommand::Pointer::Kind::up: engine.pointer().release(); break;
+                }
             }
             return problem_.empty();
         },

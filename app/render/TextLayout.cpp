@@ -97,4 +97,15 @@ TextLayout TextLayout::fit(const GlyphAtlas& font, std::string_view utf8, glm::v
     }
 }
 
+TextLayout TextLayout::first_characters(std::size_t count) const {
+    TextLayout shown = *this;
+    for (std::u32string& line : shown.lines) {
+        const std::size_t kept = std::min(count, line.size());
+        count -= kept;
+        line.resize(kept);
+        if (count > 0) --count;
+    }
+    return shown;
+}
+
 }  // namespace bw

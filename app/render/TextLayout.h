@@ -21,6 +21,10 @@ struct TextLayout {
 
     float height() const { return line_height * static_cast<float>(lines.size()); }
 
+    /// The same layout showing only its first `count` code points, each line where it stands in the
+    /// whole; a line break counts as the space or newline it took.
+    TextLayout first_characters(std::size_t count) const;
+
     /// Sets `utf8` into `box` (pixels), no larger than `largest` pixels and no smaller than
     /// `smallest` (where the box is too small for that, the text stands out of it).
     static TextLayout fit(const GlyphAtlas& font, std::string_view utf8, glm::vec2 box, int largest,

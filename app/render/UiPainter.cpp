@@ -92,8 +92,13 @@ void UiPainter::draw_widget(const Object& object, const ScreenRect& rect, UiMesh
         mesh.box({{rect.min.x + rect.size.x * at - knob * 0.5f, rect.min.y}, {knob, knob}}, slider_handle, knob * 0.5f);
     }
     if (const auto* label = object.get<Label>(); label != nullptr && label->enabled() && !label->text().empty()) {
-        const TextLayout& layout = layout_for(label->id(), label->text(), shown.size * 0.94f);
-        draw_text(mesh, layout, shown, label->colour());
+        const std::string& whole = label->layout_text();
+        if (!whole.empty() && whole.starts_with(label->text())) {
+            const TextLayout& layout = layout_for(label->id(), whole, shown.size * 0.94f);
+            draw_text(mesh, layout.first_characters(decode_utf8(label->text()).size()), shown, label->colour());
+        } else {
+            draw_text(mesh, layout_for(label->id(), label->text(), shown.size * 0.94f), shown, label->colour());
+        }
     }
     if (button != nullptr && highlights_->focused == button->id()) mesh.ring(rect, focus_ring, radius);
 }

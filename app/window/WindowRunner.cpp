@@ -142,6 +142,8 @@ void WindowRunner::on_focus(bool focused) {
     if (!focused) {
         engine_->store().commit();
         controls_.clear();
+        primary_.reset();
+        engine_->pointer().release();
     }
     audio_->set_suspended(!focused);
 }
@@ -204,23 +206,55 @@ void WindowRunner::handle_pointer(const SDL_Event& event) {
             const SDL_MouseButtonEvent& mouse = event.button;
             if (mouse.which == SDL_TOUCH_MOUSEID || mouse.button != SDL_BUTTON_LEFT) return;
             const glm::vec2 at = layout_point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
-            if (event.type == SDL_MOUSEBUTTONDOWN) pointers_.down(*engine_, mouse_pointer, at);
-            else pointers_.up(mouse_pointer, at);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                pointers_.down(*engine_, mouse_pointer, at);
+                primary_down(mouse_pointer, at);
+            } else {
+                pointers_.up(mouse_pointer, at);
+                primary_up(mouse_pointer);
+            }
             return;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            pointers_.move(mouse_pointer,
-                           layout_point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            const glm::vec2 at = layout_point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            pointers_.move(mouse_pointer, at);
+            primary_move(mouse_pointer, at);
             return;
+        }
         default: {
             const SDL_TouchFingerEvent& finger = event.tfinger;
             const glm::vec2 at = finger_point(finger.x, finger.y);
-            if (event.type == SDL_FINGERDOWN) pointers_.down(*engine_, finger.fingerId, at);
-            else if (event.type == SDL_FINGERUP) pointers_.up(finger.fingerId, at);
-            else pointers_.move(finger.fingerId, at);
+            if (event.type == SDL_FINGERDOWN) {
+                pointers_.down(*engine_, finger.fingerId, at);
+                primary_down(finger.fingerId, at);
+            } else if (event.type == SDL_FINGERUP) {
+                pointers_.up(finger.fingerId, at);
+                primary_up(finger.fingerId);
+            } else {
+                pointers_.move(finger.fingerId, at);
+                primary_move(finger.fingerId, at);
+            }
         }
     }
+}
+
+// The first finger down (or the mouse) is the primary pointer until it lifts; a second finger
+// steering beside it does not turn the view.
+void WindowRunner::primary_down(std::int64_t pointer, glm::vec2 at) {
+    if (primary_) return;
+    primary_ = pointer;
+    engine_->pointer().press(at);
+}
+
+void WindowRunner::primary_move(std::int64_t pointer, glm::vec2 at) {
+    if (!primary_ || *primary_ == pointer) engine_->pointer().move_to(at);
+}
+
+void WindowRunner::primary_up(std::int64_t pointer) {
+    if (primary_ != pointer) return;
+    primary_.reset();
+    engine_->pointer().release();
 }
 
 void WindowRunner::handle_controller(const SDL_Event& event) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 namespace bw {
 
@@ -59,6 +60,9 @@ private:
     void handle_window(const SDL_WindowEvent& event);
     void handle_key(const SDL_KeyboardEvent& event);
     void handle_pointer(const SDL_Event& event);
+    void primary_down(std::int64_t pointer, glm::vec2 at);
+    void primary_move(std::int64_t pointer, glm::vec2 at);
+    void primary_up(std::int64_t pointer);
     void handle_controller(const SDL_Event& event);
     void on_focus(bool focused);
     glm::vec2 layout_point(float window_x, float window_y) const;
@@ -83,6 +87,8 @@ private:
     UiMesh ui_mesh_;
     UiScale scale_;
     PointerRouter pointers_;
+    /// The mouse or the finger that feeds the engine's primary pointer while it is held.
+    std::optional<std::int64_t> primary_;
     DriverControls controls_;
     ButtonShortcuts shortcuts_;
     GamepadFocus focus_;

@@ -275,6 +275,7 @@ void Engine::frame(double real_seconds) {
         if (b.started_) b.late_update();
     });
     store_->tick(clock_.real_time);
+    pointer_.end_frame();
 }
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
+#include "platform/core/Pointer.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/SceneCatalog.h"
 #include "platform/services/Services.h"
@@ -46,7 +47,7 @@ struct EngineOptions {
 ///   5. `update`;
 ///   6. routines and delayed calls that are due;
 ///   7. `late_update`;
-///   8. the store's periodic commit.
+///   8. the store's periodic commit, and the pointer's drag is forgotten.
 /// Objects created during a walk act from the next frame; destruction is deferred to the end of each
 /// walk. Rendering happens after `frame` returns and only reads.
 class Engine {
@@ -72,6 +73,8 @@ public:
     AudioListener& listener() { return listener_; }
     Screen& screen() { return screen_; }
     DriveInput& input() { return input_; }
+    /// The primary pointer; the runner feeds it before each frame, and the frame forgets its drag.
+    PointerState& pointer() { return pointer_; }
 
     // Objects.
     /// Creates an object under `parent` (a root when null). Components added to an object that is
@@ -139,6 +142,7 @@ private:
     AudioListener listener_;
     Screen screen_;
     DriveInput input_;
+    PointerState pointer_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<Object>> roots_;

@@ -67,6 +67,17 @@ SceneData load_scene_data(const std::filesystem::path& file) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +
                         " levels, found " + std::to_string(levels));
     }
+    const std::size_t briefings = top.each("briefings", SceneData::level_count, [&](const DataReader& entry) {
+        std::string text = entry.text();
+        if (text.empty() || text.size() > longest_briefing) {
+            entry.fail("a briefing of 1 to " + std::to_string(longest_briefing) + " bytes");
+        }
+        scene.briefings.push_back(std::move(text));
+    });
+    if (briefings != SceneData::level_count) {
+        throw DataError(file.string() + ": briefings: expected " + std::to_string(SceneData::level_count) +
+                        " briefings, one per level, found " + std::to_string(briefings));
+    }
     return scene;
 }
 

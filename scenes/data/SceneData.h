@@ -50,6 +50,8 @@ inline constexpr std::size_t most_buildings = 2000;
 inline constexpr std::size_t most_trees = 5000;
 /// Props of one level (4).
 inline constexpr std::size_t most_props = 100;
+/// Bytes of one level's briefing (the longest shipped has 240): it must fit the instructions panel.
+inline constexpr std::size_t longest_briefing = 400;
 
 /// The world of one gameplay scene and its levels.
 struct SceneData {
@@ -61,6 +63,7 @@ struct SceneData {
     std::vector<BuildingData> buildings;
     std::vector<glm::vec2> trees;
     std::vector<LevelData> levels;
+    std::vector<std::string> briefings;  ///< one per level, UTF-8, typed out in the instructions
 };
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.

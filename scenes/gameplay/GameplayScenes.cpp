@@ -28,17 +28,16 @@ namespace {
 struct GameplaySceneEntry {
     const char* name;
     int build_index;
-    const char* briefing;
     bool carrier = false;  ///< its levels are passenger routes, driven by the carrier autopilot
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
 constexpr GameplaySceneEntry gameplay_scenes[] = {
-    {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop.", true},
-    {"GreenLand_ZR", 2, "Drive the country road to the end of the route before the clock runs out."},
-    {"RacingMode_ZR", 3, "Race the other bus to the finish."},
-    {"FreeMode_ZR", 4, "Drive the city as you like."},
-    {"OpenWorld_ZR", 5, "Explore the open world."},
+    {"GamePlay_ZR", 1, true},
+    {"GreenLand_ZR", 2},
+    {"RacingMode_ZR", 3},
+    {"FreeMode_ZR", 4},
+    {"OpenWorld_ZR", 5},
 };
 
 /// The player's bus tells the level controller that it moves, speeds and reverses.
@@ -93,7 +92,7 @@ bw::Path& route_path(bw::Engine& engine, bw::Object& level, const std::vector<gl
 void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
                     const std::vector<BusData>& buses, const UiLayout& hud_layout) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
-    const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, scene.briefing);
+    const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, data.briefings);
     bw::VehicleRecovery& recovery = engine.create("VehicleRecovery").add<bw::VehicleRecovery>();
     recovery.lanes = road_lanes(data);
     recovery.ride_height = bus_ride_height;

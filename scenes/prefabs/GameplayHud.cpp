@@ -1,6 +1,7 @@
 #include "scenes/prefabs/GameplayHud.h"
 
 #include "bus/FailReason.h"
+#include "menu/UITextTypeWriter.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/ScriptType.h"
 #include "platform/ui/Button.h"
@@ -96,7 +97,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
 }
 
 GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, bw::Behaviour& controller,
-                                    const std::string& briefing) {
+                                    const std::vector<std::string>& briefings) {
     UiScripts scripts;
     scripts.add(controller).add_on(controls_path, [](bw::Object& panel) -> bw::Behaviour& {
         return panel.add<bw::OnScreenControls>();
@@ -105,8 +106,13 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
+    scripts.add_on(briefing_path, [&briefings](bw::Object& label) -> bw::Behaviour& {
+        UITextTypeWriter& typing = label.add<UITextTypeWriter>();
+        typing.statement = briefings;
+        bind_field(typing, "txt", label);
+        return typing;
+    });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
-    hud.at(briefing_path).get<bw::Label>()->set_text(briefing);
     add_win_camera(engine, controller);
 
     GameplayHudParts parts;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace busway {
 
@@ -25,9 +26,9 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file);
 
 /// Builds the heads-up display from `layout`, with the panels' sounds and the win camera, binds
 /// them to the scene's controller `controller` (a GameManager_ZR) under the names it declares, and
-/// shows `briefing` in the instructions.
+/// types the stored level's text of `briefings` (one per level) into the instructions as they show.
 GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, bw::Behaviour& controller,
-                                    const std::string& briefing);
+                                    const std::vector<std::string>& briefings);
 
 /// Adds the reset button to the driving controls, hidden, and binds it to `recovery` (a
 /// VehicleRecovery), which shows it while the bus is in trouble; a click puts the bus back on the road.

@@ -172,6 +172,15 @@ UiHandler handler(const Value& value, const Names& names) {
     return {parsed.script, parsed.member, parsed.arg};
 }
 
+/// One handler, or a list of them run one after the other (a select button that stores the choice and loads).
+std::vector<UiHandler> handlers(const Value& value, const Names& names) {
+    if (!value.json.is_array()) return {handler(value, names)};
+    if (value.json.empty()) value.reader().fail("Class.Handler or a list of at least one");
+    std::vector<UiHandler> all;
+    for (std::size_t i = 0; i < value.json.size(); ++i) all.push_back(handler(value.item(i), names));
+    return all;
+}
+
 bw::FillMethod fill_method(const Value& value) {
     const std::string text = value.reader().text();
     if (text == "none") return bw::FillMethod::none;
@@ -221,7 +230,7 @@ const Property properties[] = {
     {"fill", bit(UiKind::image), [](const Value& v, const Names&, UiWidget& w) { w.fill = fill_method(v); }},
     {"active", any_kind, [](const Value& v, const Names&, UiWidget& w) { w.active = v.reader().flag(); }},
     {"bind", any_kind, [](const Value& v, const Names& n, UiWidget& w) { w.bind = binding(v, n); }},
-    {"on_click", bit(UiKind::button), [](const Value& v, const Names& n, UiWidget& w) { w.on_click = handler(v, n); }},
+    {"on_click", bit(UiKind::button), [](const Value& v, const Names& n, UiWidget& w) { w.on_click = handlers(v, n); }},
     {"on_pointer_down", bit(UiKind::button),
      [](const Value& v, const Names& n, UiWidget& w) { w.on_pointer_down = handler(v, n); }},
     {"on_pointer_up", bit(UiKind::button),
@@ -330,9 +339,16 @@ private:
         const int count = reader.field("count").whole_in(1, most_copies);
         const int first = reader.has("first") ? reader.field("first").whole_in(0, 1'000'000) : 1;
         const glm::vec2 step = pair_in(repeat.key("step"), glm::vec2(-largest_extent), glm::vec2(largest_extent));
+        // A grid: `columns` copies a row, each row `row_step` from the one before.
+        const int columns = reader.has("columns") ? reader.field("columns").whole_in(1, count) : count;
+        const glm::vec2 row_step = reader.has("columns") ? pair_in(repeat.key("row_step"), glm::vec2(-largest_extent),
+                                                                   glm::vec2(largest_extent))
+                                                         : glm::vec2(0.0f);
         for (const auto& [key, value] : repeat.json.items()) {
-            if (key != "count" && key != "first" && key != "step") {
-                repeat.key(key).refuse("count, first or step", "an unknown key");
+            const bool grid_key = key == "columns" || (key == "row_step" && reader.has("columns"));
+            if (key != "count" && key != "first" && key != "step" && !grid_key) {
+                repeat.key(key).refuse(key == "row_step" ? "columns beside row_step" : "count, first, step, columns or row_step",
+                                       "an unknown key");
             }
         }
         std::vector<UiWidget> made;
@@ -341,7 +357,7 @@ private:
             numbered.erase("repeat");
             number_copy(numbered, first + copy);
             UiWidget widget = this->widget(Value{file_, numbered, entry.where}, top, true);
-            widget.place.offset += static_cast<float>(copy) * step;
+            widget.place.offset += static_cast<float>(copy % columns) * step + static_cast<float>(copy / columns) * row_step;
             made.push_back(std::move(widget));
         }
         return made;

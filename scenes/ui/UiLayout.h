@@ -51,8 +51,8 @@ struct UiWidget {
     bw::FillMethod fill = bw::FillMethod::none;  ///< how an image shows a partial fill
     bool active = true;                  ///< false: hidden until a script shows it
     std::optional<UiBinding> bind;       ///< the field its object is bound to
-    std::optional<UiHandler> on_click;   ///< a button's handlers, one per event
-    std::optional<UiHandler> on_pointer_down;
+    std::vector<UiHandler> on_click;     ///< a button's click handlers, run in this order
+    std::optional<UiHandler> on_pointer_down;  ///< one handler each for the finger's touch and lift
     std::optional<UiHandler> on_pointer_up;
     bw::ButtonRole role = bw::ButtonRole::none;  ///< what a button stands for, for the keys that find it
     int sort_order = 0;                  ///< a canvas's place among the others: higher is drawn over lower

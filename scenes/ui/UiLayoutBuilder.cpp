@@ -24,7 +24,7 @@ public:
         object.set_active(widget.active);
         scripts_.made(path, object);
         if (bw::Button* button = object.get<bw::Button>()) {
-            if (widget.on_click) button->add_on_click(handler(*widget.on_click));
+            for (const UiHandler& click : widget.on_click) button->add_on_click(handler(click));
             if (widget.on_pointer_down) button->add_on_pointer_down(handler(*widget.on_pointer_down));
             if (widget.on_pointer_up) button->add_on_pointer_up(handler(*widget.on_pointer_up));
             button->set_role(widget.role);

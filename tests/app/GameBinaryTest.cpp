@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,57 @@ TEST_F(GameBinary, AutopilotNeedsASceneWithABotAndTheFaultNamesItsLine) {
         EXPECT_EQ(result.exit_code, c.exit_code) << c.script << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.script << result.err;
     }
+}
+
+/// The trace lines that carry `part`, in order, each cut down to its event's own fields.
+std::vector<std::string> lines_with(const std::string& trace, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(part) != std::string::npos) found.push_back(line.substr(line.find("\"ev\"")));
+    }
+    return found;
+}
+
+// A player picks carrier level 3 and a bus, the bot drives it to its end, and next brings the menu
+// back on the level panel with level 4 chosen and open; level 4 then goes the same way out through
+// home, which still opens the level panel, now on level 5.
+TEST_F(GameBinary, TheMenuLeadsIntoALevelAndAWonLevelLeadsBackToTheNextOne) {
+    const std::string into_level = "press MenuManager_ZR.OnNextButton\nframes 2\npress carsel_ZR.ModleSelctionBtn\n"
+                                   "wait 5\npress GameManager_ZR.OkButton\nautopilot on\nwait 75\nautopilot off\n"
+                                   "press GameManager_ZR.crossFunction\n";
+    const fs::path script = write("loop.txt", "frames 2\npress MenuManager_ZR.OnPlayButton\npress MenuManager_ZR.OnModeButton(1)\n"
+                                              "frames 2\npress MenuManager_ZR.OnLevelButton(3)\n" + into_level +
+                                              "press GameManager_ZR.OnNextButton\nframes 3\n"
+                                              "press MenuManager_ZR.OnLevelButton(4)\n" + into_level +
+                                              "press GameManager_ZR.OnHomeButton\nframes 3\n");
+    const fs::path trace = dir_ / "trace.jsonl";
+    const RunResult played = run("--headless " + data_dir() + " --set Max_Mode_1=3 --script '" + script.string() +
+                                 "' --trace '" + trace.string() + "'");
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    const std::string written = slurp(trace);
+    EXPECT_EQ(lines_with(written, R"("ev":"scene")"),
+              (std::vector<std::string>{
+                  R"("ev":"scene","name":"MainMenu_ZR","state":"loading"})", R"("ev":"scene","name":"MainMenu_ZR","state":"loaded"})",
+                  R"("ev":"scene","name":"GamePlay_ZR","state":"loading"})", R"("ev":"scene","name":"GamePlay_ZR","state":"loaded"})",
+                  R"("ev":"scene","name":"MainMenu_ZR","state":"loading"})", R"("ev":"scene","name":"MainMenu_ZR","state":"loaded"})",
+                  R"("ev":"scene","name":"GamePlay_ZR","state":"loading"})", R"("ev":"scene","name":"GamePlay_ZR","state":"loaded"})",
+                  R"("ev":"scene","name":"MainMenu_ZR","state":"loading"})", R"("ev":"scene","name":"MainMenu_ZR","state":"loaded"})"}));
+    EXPECT_EQ(lines_with(written, R"("ev":"call")"),
+              (std::vector<std::string>{R"("ev":"call","method":"OnLevelComplete"})", R"("ev":"call","method":"OnLevelComplete"})"}));
+    EXPECT_EQ(lines_with(written, R"("key":"Level_Num")"),
+              (std::vector<std::string>{R"("ev":"pref","key":"Level_Num","value":3})", R"("ev":"pref","key":"Level_Num","value":4})",
+                                        R"("ev":"pref","key":"Level_Num","value":4})", R"("ev":"pref","key":"Level_Num","value":5})"}));
+    // Each return shows the level panel with the next level's lock gone.
+    const std::size_t back = written.find(R"("name":"MainMenu_ZR","state":"loaded")", written.find("OnLevelComplete"));
+    const std::size_t level_panel = written.find(R"("path":"MenuCanvas/LevelPanel","on":true)", back);
+    const std::size_t level4_open = written.find(R"("path":"MenuCanvas/LevelPanel/Carrier/Level4/Lock","on":false)", back);
+    EXPECT_NE(level_panel, std::string::npos);
+    EXPECT_NE(level4_open, std::string::npos);
+    const std::size_t home = written.find(R"("name":"MainMenu_ZR","state":"loaded")", written.rfind("OnLevelComplete"));
+    EXPECT_NE(written.find(R"("path":"MenuCanvas/LevelPanel","on":true)", home), std::string::npos);
+    EXPECT_NE(written.find(R"("path":"MenuCanvas/LevelPanel/Carrier/Level5/Lock","on":false)", home), std::string::npos);
+    EXPECT_EQ(run("prefs " + data_dir() + " get Max_Mode_1").out, "5\n");
 }
 
 TEST_F(GameBinary, PrefsReadWhatTheGameStoredAndTheGameReadsWhatPrefsSet) {

@@ -44,6 +44,11 @@ TEST(RunScript, BadLinesAreNamedWithFileAndLine) {
         {"drive 1", "s.txt:2: \"drive\" needs a steering value"},
         {"autopilot maybe", "s.txt:2: \"maybe\" is not on or off"},
         {"quit now", "s.txt:2: too many words after \"quit\""},
+        {"pointer", "s.txt:2: \"pointer\" needs down X Y, move X Y or up"},
+        {"pointer drag 1 2", "s.txt:2: \"drag\" is not down, move or up"},
+        {"pointer down 10", "s.txt:2: \"pointer\" needs a y in layout pixels"},
+        {"pointer move x 2", "s.txt:2: \"x\" is not an x in layout pixels in -4096..4096"},
+        {"pointer up 3", "s.txt:2: too many words after \"pointer\""},
     };
     for (const Case& c : cases) {
         try {

@@ -50,7 +50,7 @@ void describe_tree(std::string& out, const bw::Object& object) {
 }
 
 struct Hud {
-    Hud() : parts(build_gameplay_hud(engine, layout, gm, "Drive.")) {}
+    Hud() : parts(build_gameplay_hud(engine, layout, gm, std::vector<std::string>(20, "Drive."))) {}
     bw::Engine engine;
     UiLayout layout = load_gameplay_hud(shipped);
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
@@ -114,7 +114,7 @@ Canvas/SuspectImage/Text text "A suspect is on board!"
 Canvas/FadePanel hidden
 Canvas/InstructionPanel hidden bind GameManager_ZR.instructionpanel
 Canvas/InstructionPanel/Title text "Instructions"
-Canvas/InstructionPanel/Briefing text "Drive."
+Canvas/InstructionPanel/Briefing bind UITextTypeWriter.txt text ""
 Canvas/InstructionPanel/OkButton click GameManager_ZR.OkButton
 Canvas/InstructionPanel/OkButton/Caption text "OK"
 Canvas/RaceCount hidden bind GameManager_ZR.race_count

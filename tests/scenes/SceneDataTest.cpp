@@ -56,6 +56,13 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
          "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"ufo\""},
         {R"({"ground": {"size": [500, 500]}, "roads": [], "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
          "ground.colour: missing"},
+        {"{" + top + R"("roads": [], "levels": [)" + twenty + "]}", "briefings: missing"},
+        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive."]})",
+         "briefings: expected 20 briefings, one per level, found 1"},
+        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive.", ""]})",
+         "briefings[1]: expected a briefing of 1 to 400 bytes, found text \"\""},
+        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive.", 7]})",
+         "briefings[1]: expected text, found 7"},
         // What is echoed of the file reaches a terminal: nothing in it may act there.
         {"{\"ground\": \x9b\x31m}", "not valid JSON (parse error at line 1, column 12: syntax error while parsing value - "
                                    "invalid literal; last read: '\"ground\": \\x9b'"},
@@ -68,8 +75,10 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
 
 std::string carrier_error_for(const std::string& first_carrier, const std::string& second_carrier = "",
                               const std::string& roads = "[]") {
+    std::string briefings;
+    for (int i = 0; i < 20; ++i) briefings += (i ? ", " : "") + std::string("\"Drive.\"");
     const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "roads": )" + roads +
-                            R"(, "buildings": [], "trees": [])";
+                            R"(, "buildings": [], "trees": [], "briefings": [)" + briefings + "]";
     std::string levels = R"({"start": [0, 0], "heading": 0, "carrier": )" + first_carrier + "}";
     levels += R"(,{"start": [0, 0], "heading": 0)" + (second_carrier.empty() ? "" : ", \"carrier\": " + second_carrier) + "}";
     for (int i = 2; i < 20; ++i) levels += R"(,{"start": [0, 0], "heading": 0})";
@@ -188,6 +197,7 @@ nlohmann::json good_scene() {
         {"buildings", {{{"position", {-250, 40}}, {"size", {20, 30, 20}}, {"colour", {0.8, 0.8, 0.8}}}}},
         {"trees", {{250, -250}, {-30, 30}}},
         {"levels", std::vector<nlohmann::json>(SceneData::level_count, level)},
+        {"briefings", std::vector<std::string>(SceneData::level_count, "Drive.")},
     };
     scene["levels"][12]["carrier"] = {
         {"route", {{0, 0}, {0, 100}}},
@@ -304,6 +314,7 @@ TEST(SceneData, ListsLongerThanAnyWorldOrLevelNeedsAreRefusedBeforeAnEntryIsRead
         {"/buildings", "buildings", most_buildings},
         {"/trees", "trees", most_trees},
         {"/levels", "levels", SceneData::level_count},
+        {"/briefings", "briefings", SceneData::level_count},
         {"/levels/4/props", "levels[4].props", most_props},
         {"/levels/12/carrier/route", "levels[12].carrier.route", most_route_points},
         {"/levels/12/carrier/refuel", "levels[12].carrier.refuel", most_refuel_points},

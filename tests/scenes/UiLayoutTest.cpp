@@ -217,12 +217,24 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "button", "name": "B", "on_pointer_up": "Keypad.OnKeyDown.x"})"),
          in + ".on_pointer_up: expected Class.Handler or Class.Handler(number)"},
         {menu_with(R"({"kind": "button", "name": "B", "on_click": 3})"), in + ".on_click: expected text, found 3"},
+        {menu_with(R"({"kind": "button", "name": "B", "on_click": []})"),
+         in + ".on_click: expected Class.Handler or a list of at least one, found a list of 0"},
+        {menu_with(R"({"kind": "button", "name": "B", "on_click": ["LevelMenu.OnBack", "LevelMenu.OnPlay"]})"),
+         in + ".on_click[1]: expected a method that LevelMenu declares"},
         // Repeats.
         {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 0, "step": [0, 10]}})"),
          in + ".repeat.count: expected a whole number from 1 to 100, found 0"},
         {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 2}})"), in + ".repeat.step: missing"},
         {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 2, "step": [0, 10], "every": 2}})"),
-         in + ".repeat.every: expected count, first or step, found an unknown key"},
+         in + ".repeat.every: expected count, first, step, columns or row_step, found an unknown key"},
+        {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 4, "step": [10, 0], "columns": 0, "row_step": [0, 9]}})"),
+         in + ".repeat.columns: expected a whole number from 1 to 4, found 0"},
+        {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 4, "step": [10, 0], "columns": 5, "row_step": [0, 9]}})"),
+         in + ".repeat.columns: expected a whole number from 1 to 4, found 5"},
+        {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 4, "step": [10, 0], "columns": 2}})"),
+         in + ".repeat.row_step: missing"},
+        {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": {"count": 4, "step": [10, 0], "row_step": [0, 9]}})"),
+         in + ".repeat.row_step: expected columns beside row_step, found an unknown key"},
         {menu_with(R"({"kind": "panel", "name": "P{n}", "repeat": 2})"), in + ".repeat: expected an object, found 2"},
         {menu_with(R"({"kind": "panel", "name": "Row", "repeat": {"count": 2, "step": [0, 10]}})"),
          in + ".name: expected a name that no other widget beside it has, found text \"Row\""},
@@ -286,6 +298,18 @@ TEST(UiLayout, ARepeatLaysOutNumberedCopiesThatReachTheirOwnNumber) {
     EXPECT_EQ(&seventh->object(), &built.at("Menu/Row/Level7"));
     seventh->press();
     EXPECT_EQ(menu.menu.chosen, std::vector<int>{7});
+}
+
+TEST(UiLayout, ARepeatWithColumnsLaysItsCopiesOutInRows) {
+    Built menu(menu_with(R"({"kind": "panel", "name": "Cell{n}", "size": [40, 40], "offset": [10, 20],
+                             "repeat": {"count": 7, "step": [50, 0], "columns": 3, "row_step": [0, -60]}})"));
+    const UiBuilt built = menu.build();
+    const bw::Object& canvas = built.at("Menu");
+    ASSERT_EQ(canvas.child_count(), 7u);
+    const glm::vec2 expected[] = {{10, 20}, {60, 20}, {110, 20}, {10, -40}, {60, -40}, {110, -40}, {10, -100}};
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(canvas.child(i).get<bw::RectTransform>()->anchored_position(), expected[i]) << canvas.child(i).name();
+    }
 }
 
 TEST(UiLayout, ARepeatCountsFromItsFirstNumber) {

@@ -41,6 +41,30 @@ TEST_F(TextLayoutTest, LongTextWrapsAndShrinksIntoItsBox) {
     EXPECT_EQ(narrow.lines[1], U"and another");
 }
 
+TEST_F(TextLayoutTest, TheStartOfATypedTextKeepsTheWholesLinesAndSize) {
+    const TextLayout whole = TextLayout::fit(*font_, "Drive to the stop\nand wait", {120, 100}, 100);
+    ASSERT_EQ(whole.lines.size(), 3u);
+    ASSERT_EQ(whole.lines[0], U"Drive to");
+    struct Case {
+        std::size_t count;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        {0, {U"", U"", U""}},
+        {5, {U"Drive", U"", U""}},
+        {9, {U"Drive to", U"", U""}},   // the space the wrap took
+        {12, {U"Drive to", U"the", U""}},
+        {21, {U"Drive to", U"the stop", U"and"}},  // and the newline
+        {100, whole.lines},
+    };
+    for (const Case& c : cases) {
+        const TextLayout shown = whole.first_characters(c.count);
+        EXPECT_EQ(shown.lines, c.lines) << c.count;
+        EXPECT_EQ(shown.widths, whole.widths) << "each line stands where it will";
+        EXPECT_EQ(shown.pixel_size, whole.pixel_size);
+    }
+}
+
 TEST_F(TextLayoutTest, AWordTooLongForItsBoxShrinksRatherThanOverflows) {
     const TextLayout layout = TextLayout::fit(*font_, "Refuelling", {60, 60}, 100);
     ASSERT_EQ(layout.lines.size(), 1u);

@@ -65,6 +65,24 @@ TEST(ScriptPlayer, DrivingInputIsHeldFromTheFirstDriveCommand) {
     EXPECT_FLOAT_EQ(player.input()->steer, -0.5f);
 }
 
+TEST(ScriptPlayer, PointerCommandsHoldMoveAndLiftThePrimaryPointer) {
+    Engine engine;
+    ScriptPlayer player(parse_run_script("pointer down 100 200\npointer move 130 190\npointer move 150 180\nframes 1\n"
+                                         "pointer up\npointer move 400 400\nframes 1\n",
+                                         "s.txt"),
+                        "s.txt", 60, ScriptPlayer::WaitClock::frames_at_fps, nullptr);
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame);
+    EXPECT_TRUE(engine.pointer().held);
+    EXPECT_EQ(engine.pointer().drag, glm::vec2(50, -20));
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.pointer().drag, glm::vec2(0, 0)) << "the frame saw it";
+    player.after_frame(1.0 / 60);
+    ASSERT_EQ(player.before_frame(engine), ScriptPlayer::Step::frame);
+    EXPECT_FALSE(engine.pointer().held);
+    EXPECT_EQ(engine.pointer().position, glm::vec2(400, 400));
+    EXPECT_EQ(engine.pointer().drag, glm::vec2(0, 0)) << "a pointer that is up drags nothing";
+}
+
 class FullThrottle : public Bot {
 public:
     DriveInput drive(Engine&) override { return DriveInput{1.0f, 0.0f, 0.0f, false}; }

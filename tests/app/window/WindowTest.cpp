@@ -198,6 +198,45 @@ TEST_F(WindowedGame, OnAPhoneShapedScreenTheDisplayHoldsItsCornersAndThePauseDim
     EXPECT_GT(pause.share(0.45, 0.35, 0.55, 0.42, button_blue), 0.5) << "no resume button";
 }
 
+bool go_green(Rgb c) { return c.g > 120 && c.g > c.r + 50 && c.g > c.b + 40; }
+bool exit_red(Rgb c) { return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80; }
+bool title_gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 90; }
+bool white_text(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool menu_box(Rgb c) { return c.r < 50 && c.g < 50 && c.b < 70 && c.b >= c.r; }
+/// The yellow bus's flank, in the shade of the turntable's light.
+bool shaded_yellow(Rgb c) { return c.r > 90 && c.g > 60 && c.b < 70 && c.r - c.b > 60 && c.r >= c.g; }
+
+TEST_F(WindowedGame, TheMenuShowsItsButtonsOverTheGarageAndItsLevelsLocked) {
+    const fs::path front = dir_ / "menu.png";
+    const fs::path levels = dir_ / "levels.png";
+    const int code = play("", "frames 40\nscreenshot " + front.string() +
+                                  "\npress MenuManager_ZR.OnPlayButton\npress MenuManager_ZR.OnModeButton(1)\nframes 40\n"
+                                  "press MenuManager_ZR.OnLevelButton(1)\nframes 2\nscreenshot " + levels.string() + "\n");
+    ASSERT_EQ(code, 0) << errors();
+    const Shot menu(front);
+    ASSERT_TRUE(menu.loaded()) << front;
+    // The title in gold on the dark bar across the top, the cash beside it.
+    EXPECT_GT(menu.share(0.0, 0.0, 1.0, 0.1, menu_box), 0.5) << "no bar across the top";
+    EXPECT_GT(menu.share(0.44, 0.02, 0.56, 0.09, title_gold), 0.05) << "no title";
+    EXPECT_GT(menu.share(0.8, 0.02, 0.98, 0.09, white_text), 0.03) << "no cash";
+    // PLAY, large and green with its white caption; settings blue and exit red beneath it.
+    EXPECT_GT(menu.share(0.37, 0.59, 0.63, 0.72, go_green), 0.6) << "no play button";
+    EXPECT_GT(menu.share(0.42, 0.61, 0.58, 0.7, white_text), 0.05) << "no caption on the play button";
+    EXPECT_GT(menu.share(0.27, 0.78, 0.43, 0.86, button_blue), 0.5) << "no settings button";
+    EXPECT_GT(menu.share(0.57, 0.78, 0.73, 0.86, exit_red), 0.5) << "no exit button";
+    // Behind them, the town: sky over the streets, and the bus on its turntable.
+    EXPECT_GT(menu.share(0.0, 0.12, 1.0, 0.3, sky) + menu.share(0.0, 0.12, 1.0, 0.3, paved), 0.3) << "no town";
+    EXPECT_GT(menu.share(0.37, 0.35, 0.7, 0.58, shaded_yellow), 0.08) << "no bus";
+
+    const Shot grid(levels);
+    ASSERT_TRUE(grid.loaded()) << levels;
+    // Level 1 open and blue in the top-left corner of the grid, level 2 beside it locked and dark.
+    EXPECT_GT(grid.share(0.22, 0.27, 0.30, 0.36, button_blue), 0.5) << "level 1 is not open";
+    EXPECT_LT(grid.share(0.34, 0.27, 0.42, 0.36, button_blue), 0.05) << "level 2 is not locked";
+    EXPECT_GT(grid.share(0.34, 0.30, 0.42, 0.33, title_gold), 0.05) << "no lock on level 2";
+    EXPECT_GT(grid.share(0.74, 0.83, 0.86, 0.9, go_green), 0.5) << "no next button once a level is chosen";
+}
+
 TEST_F(WindowedGame, ScriptFaultsAreNamedAsInAHeadlessRun) {
     EXPECT_EQ(play("--scene GamePlay_ZR", "frames 2\npress GameManager_ZR.NoSuchButton\n"), 1);
     EXPECT_NE(errors().find("script.txt:2: no active, enabled button is bound to GameManager_ZR.NoSuchButton"),

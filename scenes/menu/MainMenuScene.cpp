@@ -1,0 +1,211 @@
+#include "scenes/menu/MainMenuScene.h"
+
+#include "menu/LevelButton.h"
+#include "menu/LevelVideo.h"
+#include "menu/MenuManager_ZR.h"
+#include "menu/Privacy_Btn.h"
+#include "menu/UI_SlideIn.h"
+#include "menu/camorbit.h"
+#include "menu/carsel_ZR.h"
+#include "menu/unlock.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScriptType.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Visual.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/vocabulary/ProgressKeys.h"
+#include "scenes/data/BusData.h"
+#include "scenes/data/DataReader.h"
+#include "scenes/data/SceneData.h"
+#include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/TownBuilder.h"
+#include "scenes/prefabs/UiKit.h"
+#include "scenes/ui/UiLayoutBuilder.h"
+
+#include <array>
+#include <memory>
+
+namespace busway {
+
+namespace {
+
+constexpr const char* menu_scene = "MainMenu_ZR";
+// The town the menu stands in, and the junction the turntable turns on.
+constexpr const char* backdrop_scene = "GamePlay_ZR";
+constexpr glm::vec3 turntable_centre{0.0f, 0.0f, 0.0f};
+constexpr float turntable_radius = 8.0f;
+constexpr float turntable_height = 0.3f;
+// Ahead of the bus and to one side, a little above it, so the first view shows its face and flank.
+constexpr glm::vec3 camera_offset{9.0f, 4.5f, 12.0f};
+constexpr float stat_range = 100.0f;
+
+constexpr const char* canvas_path = "MenuCanvas";
+constexpr const char* bus_panel_path = "MenuCanvas/BusPanel";
+constexpr const char* level_panel_path = "MenuCanvas/LevelPanel";
+constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButton";
+constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
+
+struct LevelGroup {
+    const char* path;         ///< the group of one mode's level buttons
+    const char* menu_field;   ///< MenuManager_ZR's array of them
+    const char* video_field;  ///< LevelVideo's array of them
+};
+constexpr std::array<LevelGroup, 3> level_groups{{
+    {"MenuCanvas/LevelPanel/Carrier", "levels", "video_Levels"},
+    {"MenuCanvas/LevelPanel/Green", "green_levels", "green_lvls"},
+    {"MenuCanvas/LevelPanel/Racing", "race_levels", "racing_lvls"},
+}};
+
+struct Slide {
+    const char* path;
+    SlideType from;
+    float smooth;  ///< the share of the way eased each frame, before the smooth step
+};
+constexpr std::array<Slide, 6> slides{{
+    {"MenuCanvas/PlayPanel", SlideType::FromBottom, 0.25f},
+    {"MenuCanvas/ModePanel", SlideType::FromRight, 0.25f},
+    {"MenuCanvas/LevelPanel", SlideType::FromRight, 0.25f},
+    {"MenuCanvas/SettingPanel", SlideType::FromTop, 0.25f},
+    {"MenuCanvas/ExitPanel", SlideType::FromTop, 0.25f},
+    {"MenuCanvas/BusPanel/Stats", SlideType::FromLeft, 0.2f},
+}};
+
+constexpr std::array<const char*, 5> stat_bars{"Speed", "Power", "Handling", "Brakes", "Seats"};
+
+/// The level buttons of a group, in order: every button among its children.
+std::vector<bw::Object*> buttons_of(bw::Object& group) {
+    std::vector<bw::Object*> buttons;
+    for (std::size_t i = 0; i < group.child_count(); ++i) {
+        if (group.child(i).get<bw::Button>() != nullptr) buttons.push_back(&group.child(i));
+    }
+    return buttons;
+}
+
+/// The level buttons start locked: the scripts open what the saved progress allows.
+void lock_levels(const UiBuilt& ui, LevelVideo& video) {
+    for (const LevelGroup& group : level_groups) {
+        bw::Object& row = ui.at(group.path);
+        unlock& opener = row.add<unlock>();
+        for (bw::Object* button : buttons_of(row)) {
+            button->get<bw::Button>()->set_enabled(false);
+            button->child(lock_child).set_active(true);
+            bind_field(opener, "Locks", *button);
+            bind_field(video, group.video_field, *button);
+        }
+    }
+}
+
+void add_slides(const UiBuilt& ui) {
+    for (const Slide& slide : slides) {
+        bw::Object& panel = ui.at(slide.path);
+        panel.add_with<UI_SlideIn>([&](UI_SlideIn& s) {
+            s.slideType = slide.from;
+            s.smooth = slide.smooth;
+        });
+    }
+}
+
+/// The garage's buses on the turntable, with the one the player drives on show from the start.
+void build_garage(bw::Engine& engine, const std::vector<BusData>& buses, carsel_ZR& garage) {
+    bw::Object& table = engine.create("Turntable");
+    table.set_position(turntable_centre + glm::vec3(0.0f, turntable_height / 2, 0.0f));
+    bw::Visual& disc = table.add<bw::Visual>();
+    disc.primitive = bw::Visual::Primitive::cylinder;
+    disc.size = {turntable_radius * 2, turntable_height, turntable_radius * 2};
+    disc.colour = {0.22f, 0.24f, 0.28f, 1.0f};
+    bw::Object& spot = engine.create("DisplaySpot");
+    spot.set_position(turntable_centre + glm::vec3(0.0f, turntable_height + bus_ride_height, 0.0f));
+    bind_field(garage, "bus_position", spot);
+
+    bw::Object& shelf = engine.create("GarageBuses");
+    shelf.set_position(spot.position());
+    for (std::size_t i = 0; i < buses.size(); ++i) {
+        bw::Object& bus = build_bus(engine, shelf, buses[i], static_cast<int>(i)).object();
+        // On show, not on the road: nothing pushes it and it does not fall.
+        bus.get<bw::RigidBody>()->set_kinematic(true);
+        bind_field(garage, "CarModle", bus);
+    }
+    const int chosen = engine.store().get_int(keys::mnum);
+    const std::size_t shown = chosen >= 0 && static_cast<std::size_t>(chosen) < buses.size() ? static_cast<std::size_t>(chosen) : 0;
+    if (!buses.empty()) shelf.child(shown).set_active(true);
+
+    bw::Object& view = engine.create("GarageCamera");
+    view.set_position(spot.position() + camera_offset);
+    view.add<bw::Camera>();
+    camorbit& orbit = view.add<camorbit>();
+    orbit.rotatio = true;
+    bind_field(orbit, "target", spot);
+}
+
+void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& town, const std::vector<BusData>& buses) {
+    bw::Object& controller = engine.create("MenuManager");
+    controller.add<bw::SoundSource>();
+    MenuManager_ZR& menu = controller.add<MenuManager_ZR>();
+
+    carsel_ZR* garage = nullptr;
+    LevelVideo* video = nullptr;
+    UiScripts scripts;
+    scripts.add(menu)
+        .add_on(bus_panel_path,
+                [&](bw::Object& panel) -> bw::Behaviour& { return *(garage = &panel.add<carsel_ZR>()); })
+        .add_on(level_panel_path,
+                [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
+        .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); });
+    const UiBuilt ui = build_ui_layout(engine, layout, scripts);
+    lock_levels(ui, *video);
+    add_slides(ui);
+    for (const char* bar : stat_bars) {
+        bw::Slider& slider = *ui.at(std::string(bus_panel_path) + "/Stats/" + bar).get<bw::Slider>();
+        slider.set_range(0.0f, stat_range);
+        slider.set_value(0.0f);
+    }
+
+    build_town(engine, town);
+    build_garage(engine, buses, *garage);
+}
+
+}  // namespace
+
+UiLayout load_main_menu(const std::filesystem::path& file) {
+    UiVocabulary vocabulary;
+    vocabulary.scripts = {&bw::ScriptType::of<MenuManager_ZR>(), &bw::ScriptType::of<carsel_ZR>(),
+                          &bw::ScriptType::of<Privacy_Btn>()};
+    vocabulary.colours = {{"gauge_green", gauge_green}};
+    UiLayout layout = UiLayout::load(file, vocabulary);
+    layout.require(canvas_path, {UiKind::canvas}, "the menu's screen");
+    layout.require(bus_panel_path, {UiKind::panel}, "the garage, which holds its buttons' script");
+    layout.require(level_panel_path, {UiKind::panel}, "the level panel, which remembers a button for a video");
+    layout.require(privacy_path, {UiKind::button}, "the privacy policy's own button");
+    layout.require(graphics_path, {UiKind::slider}, "the graphics quality");
+    for (const LevelGroup& group : level_groups) {
+        const UiWidget& row = layout.require(group.path, {UiKind::panel}, "one mode's level buttons");
+        for (const UiWidget& button : row.children) {
+            if (button.kind == UiKind::button && button.children.size() + 1 <= lock_child) {
+                throw DataError(layout.file().string() + ": " + button.entry +
+                                ".children: expected a lock icon as the button's third child (after its caption), found " +
+                                std::to_string(button.children.size() + 1) + " children");
+            }
+        }
+    }
+    for (const Slide& slide : slides) layout.require(slide.path, {UiKind::panel}, "it slides in");
+    for (const char* bar : stat_bars) {
+        layout.require(std::string(bus_panel_path) + "/Stats/" + bar, {UiKind::slider}, "a bus's stat bar");
+    }
+    return layout;
+}
+
+void register_main_menu(bw::SceneCatalog& catalog, const std::filesystem::path& assets) {
+    auto layout = std::make_shared<const UiLayout>(load_main_menu(assets / "ui" / "MainMenu.json"));
+    auto town = std::make_shared<const SceneData>(
+        load_scene_data(assets / "scenes" / (std::string(backdrop_scene) + ".json")));
+    auto buses = std::make_shared<const std::vector<BusData>>(load_buses(assets / "buses.json"));
+    catalog.add({menu_scene, 0,
+                 [layout, town, buses](bw::Engine& engine) { build_menu(engine, *layout, *town, *buses); }, {}});
+}
+
+}  // namespace busway
