@@ -1,6 +1,7 @@
 #include "scenes/data/SceneData.h"
 
 #include "scenes/data/DataReader.h"
+#include "scenes/data/NetworkData.h"
 
 #include <algorithm>
 
@@ -36,6 +37,15 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
     return level;
 }
 
+std::vector<RoadData> straight_stretches(const RoadNetwork& network) {
+    std::vector<RoadData> stretches;
+    for (const NetworkRoad& road : network.roads) {
+        const std::vector<glm::vec2> line = centre_line(network, road);
+        for (std::size_t i = 1; i < line.size(); ++i) stretches.push_back({line[i - 1], line[i], road.width()});
+    }
+    return stretches;
+}
+
 }  // namespace
 
 SceneData load_scene_data(const std::filesystem::path& file) {
@@ -46,12 +56,8 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     const glm::vec2 size = ground.field("size").vec2_in(smallest_ground, largest_ground);
     scene.ground_size = size;
     scene.ground_colour = ground.field("colour").colour();
-    top.each("roads", most_roads, [&](const DataReader& entry) {
-        RoadData road{entry.field("from").point_on_ground(size), entry.field("to").point_on_ground(size),
-                      static_cast<float>(entry.field("width").number_in(3.0, 40.0))};
-        if (road.from == road.to) entry.field("to").fail("an end apart from \"from\"");
-        scene.roads.push_back(road);
-    });
+    scene.network = read_network(top.field("network"), size);
+    scene.roads = straight_stretches(scene.network);
     // No building is wider, deeper or taller than the ground is long.
     const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
     top.each("buildings", most_buildings, [&](const DataReader& entry) {

@@ -1,0 +1,104 @@
+#include "scenes/data/NetworkData.h"
+
+#include "scenes/data/DataReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace busway {
+
+namespace {
+
+constexpr float nearest_junctions = 1.0f;  ///< m apart at least
+/// A road leaves a junction straight on, or turned a right angle from the others there, within this.
+constexpr float right_angle_slack_degrees = 2.0f;
+constexpr std::size_t most_roads_at_junction = 4;
+/// m of road at least between the squares of a road's two junctions
+constexpr float shortest_open_road = 1.0f;
+
+Junction read_junction(const DataReader& entry, glm::vec2 ground, const std::vector<Junction>& before) {
+    Junction junction{entry.field("id").text(), entry.field("position").point_on_ground(ground)};
+    if (junction.id.empty()) entry.field("id").fail("a name");
+    for (const Junction& other : before) {
+        if (other.id == junction.id) entry.field("id").fail("an id no other junction has");
+        if (glm::distance(other.position, junction.position) < nearest_junctions) {
+            entry.field("position").fail("a place at least 1 m from junction \"" + other.id + "\"");
+        }
+    }
+    return junction;
+}
+
+std::size_t junction_named(const DataReader& field, const std::map<std::string, std::size_t>& ids) {
+    const auto it = ids.find(field.text());
+    if (it == ids.end()) field.fail("the id of a junction");
+    return it->second;
+}
+
+bool square_to(glm::vec2 a, glm::vec2 b) {
+    const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+    const float off = std::fmod(degrees + right_angle_slack_degrees, 90.0f);
+    return off <= 2.0f * right_angle_slack_degrees && degrees > right_angle_slack_degrees;
+}
+
+/// The road just added meets the roads already at its junctions as a square junction allows.
+void check_junctions(const DataReader& entry, const RoadNetwork& network) {
+    const std::size_t added = network.roads.size() - 1;
+    const NetworkRoad& road = network.roads[added];
+    for (const std::size_t junction : {road.from, road.to}) {
+        const std::vector<RoadEnd> ends = ends_at(network, junction);
+        const DataReader field = entry.field(junction == road.from ? "from" : "to");
+        const std::string name = "\"" + network.junctions[junction].id + "\"";
+        if (ends.size() > most_roads_at_junction) field.fail("a junction with room for another road (" + name + " has 4)");
+        for (const RoadEnd& end : ends) {
+            if (end.road == added) continue;
+            for (const RoadEnd& mine : ends) {
+                if (mine.road == added && !square_to(mine.leaving, end.leaving)) {
+                    field.fail("a road that leaves junction " + name + " straight on from, or at right angles to, its others");
+                }
+            }
+        }
+    }
+}
+
+NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<std::string, std::size_t>& ids) {
+    NetworkRoad road;
+    road.from = junction_named(entry.field("from"), ids);
+    road.to = junction_named(entry.field("to"), ids);
+    if (road.from == road.to) entry.field("to").fail("a junction other than \"from\"");
+    road.lanes = entry.field("lanes").whole_in(1, most_lanes);
+    road.lane_width = static_cast<float>(entry.field("lane_width").number_in(2.5, 6.0));
+    road.speed_kmh = static_cast<float>(entry.field("speed").number_in(10.0, 130.0));
+    if (entry.has("bend")) road.bend = entry.field("bend").point_on_ground(ground);
+    return road;
+}
+
+}  // namespace
+
+RoadNetwork read_network(const DataReader& entry, glm::vec2 ground_size) {
+    RoadNetwork network;
+    std::map<std::string, std::size_t> ids;
+    entry.each("junctions", most_junctions, [&](const DataReader& junction) {
+        network.junctions.push_back(read_junction(junction, ground_size, network.junctions));
+        ids.emplace(network.junctions.back().id, network.junctions.size() - 1);
+    });
+    std::vector<DataReader> entries;
+    entry.each("roads", most_roads, [&](const DataReader& road) {
+        network.roads.push_back(read_road(road, ground_size, ids));
+        check_junctions(road, network);
+        entries.push_back(road);
+    });
+    // The squares grow with the widest road at them, so the room between them is known at the end.
+    for (std::size_t i = 0; i < network.roads.size(); ++i) {
+        const NetworkRoad& road = network.roads[i];
+        const float squares = junction_reach(network, road.from) + junction_reach(network, road.to);
+        if (length_of(centre_line(network, road)) < squares + shortest_open_road) {
+            entries[i].field("to").fail("a junction farther from \"from\" than their squares reach (" +
+                                        std::to_string(static_cast<int>(std::ceil(squares + shortest_open_road))) + " m)");
+        }
+    }
+    return network;
+}
+
+}  // namespace busway
