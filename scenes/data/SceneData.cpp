@@ -2,6 +2,7 @@
 
 #include "scenes/data/DataReader.h"
 #include "scenes/data/NetworkData.h"
+#include "scenes/roads/RouteFinder.h"
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ PropData read_prop(const DataReader& entry, glm::vec2 ground) {
     return prop;
 }
 
-LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads) {
+LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads,
+                     const RouteFinder& finder) {
     LevelData level;
     level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
@@ -32,7 +34,7 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
         entry.each("props", most_props, [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
     if (entry.has("carrier") && number <= SceneData::level_count) {
-        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads);
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder);
     }
     return level;
 }
@@ -58,6 +60,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     scene.ground_colour = ground.field("colour").colour();
     scene.network = read_network(top.field("network"), size);
     scene.roads = straight_stretches(scene.network);
+    const RouteFinder finder(traffic_lanes(scene.network));
     // No building is wider, deeper or taller than the ground is long.
     const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
     top.each("buildings", most_buildings, [&](const DataReader& entry) {
@@ -67,7 +70,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     });
     top.each("trees", most_trees, [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
     const std::size_t levels = top.each("levels", SceneData::level_count, [&](const DataReader& entry) {
-        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads));
+        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads, finder));
     });
     if (levels != SceneData::level_count) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +

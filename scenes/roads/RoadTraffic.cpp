@@ -70,7 +70,9 @@ std::vector<TrafficLane> traffic_lanes(const RoadNetwork& network) {
             std::vector<glm::vec2> way = centre;
             if (!forward) std::reverse(way.begin(), way.end());
             for (int k = 0; k < road.lanes; ++k) {
-                TrafficLane lane{r, forward, k, {}, road.speed_kmh * kmh, {}, false};
+                TrafficLane lane{r, forward, k, {}, 0.0f, 0.0f, road.speed_kmh * kmh, {}, false};
+                lane.square_before = junction_reach(network, forward ? road.from : road.to);
+                lane.square_after = junction_reach(network, forward ? road.to : road.from);
                 for (const glm::vec2 p : offset_line(way, (static_cast<float>(k) + 0.5f) * road.lane_width)) {
                     lane.points.emplace_back(p.x, 0.0f, p.y);
                 }

@@ -15,6 +15,9 @@ struct TrafficLane {
     bool forward = true;   ///< runs from the road's `from` to its `to`
     int index = 0;         ///< 0 next to the centre line, counting outward
     std::vector<glm::vec3> points;  ///< world m on the road's surface, in the lane's way
+    /// m of junction square before the first point and after the last, up to the junctions' middles
+    float square_before = 0.0f;
+    float square_after = 0.0f;
     float speed = 0.0f;             ///< the road's limit, m/s
     /// Lanes a car may go on to across the junction where this one ends (right-hand traffic: right
     /// turns from the outer lane, left turns from the inner one, straight on lane to lane).

@@ -70,16 +70,20 @@ RouteFinder::Place RouteFinder::nearest(glm::vec2 where) const {
     Place best;
     best.distance = std::numeric_limits<float>::max();
     for (std::size_t l = 0; l < lanes_.size(); ++l) {
-        const std::vector<glm::vec3>& points = lanes_[l].points;
+        const TrafficLane& lane = lanes_[l];
+        const std::vector<glm::vec3>& points = lane.points;
         float along = 0.0f;
         for (std::size_t i = 1; i < points.size(); ++i) {
             const glm::vec2 a = flat(points[i - 1]);
             const glm::vec2 piece = flat(points[i]) - a;
             const float length = glm::length(piece);
-            const float t = std::clamp(glm::dot(where - a, piece) / (length * length), 0.0f, 1.0f);
+            // A place in a junction's square lies on the lanes that run on into it.
+            const float lowest = i == 1 ? -lane.square_before / length : 0.0f;
+            const float highest = i + 1 == points.size() ? 1.0f + lane.square_after / length : 1.0f;
+            const float t = std::clamp(glm::dot(where - a, piece) / (length * length), lowest, highest);
             const glm::vec2 at = a + piece * t;
             const float distance = glm::distance(at, where);
-            if (distance < best.distance) best = {l, i - 1, along + length * t, at, distance};
+            if (distance < best.distance) best = {l, along + length * t, at, distance};
             along += length;
         }
     }
@@ -131,11 +135,16 @@ std::vector<glm::vec2> RouteFinder::points_of(const std::vector<std::size_t>& la
     std::vector<glm::vec2> line;
     for (std::size_t k = 0; k < lanes.size(); ++k) {
         const std::vector<glm::vec3>& points = lanes_[lanes[k]].points;
-        const std::size_t first = k == 0 ? from.piece + 1 : 0;
-        const std::size_t last = k + 1 == lanes.size() ? to.piece : points.size() - 1;
+        // Only the points between the two places: a place in a square may lie past its lane's end.
+        const float first = k == 0 ? from.along : -std::numeric_limits<float>::max();
+        const float last = k + 1 == lanes.size() ? to.along : std::numeric_limits<float>::max();
         std::vector<glm::vec2> part;
         if (k == 0) part.push_back(from.point);
-        for (std::size_t i = first; i <= last && i < points.size(); ++i) part.push_back(flat(points[i]));
+        float along = 0.0f;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i > 0) along += glm::distance(points[i - 1], points[i]);
+            if (along > first && along < last) part.push_back(flat(points[i]));
+        }
         if (k + 1 == lanes.size()) part.push_back(to.point);
         if (!line.empty() && part.size() >= 2 && line.size() >= 2) {
             // Across a turning junction both lanes run on to the corner where their lines meet.

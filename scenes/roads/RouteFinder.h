@@ -19,8 +19,9 @@ public:
 
     explicit RouteFinder(std::vector<TrafficLane> lanes) : lanes_(std::move(lanes)) {}
 
-    /// The way (x, z) from `from` to `to` along the lanes, each taken on the lane nearest to it,
-    /// with its corners rounded; empty when the lanes do not lead there.
+    /// The way (x, z) from `from` to `to` along the lanes, each taken on the lane nearest to it (a
+    /// lane's line runs on into the junctions' squares at its ends), with its corners rounded; empty
+    /// when the lanes do not lead there.
     std::optional<std::vector<glm::vec2>> route(glm::vec2 from, glm::vec2 to) const;
 
     /// How far `where` lies from the nearest lane's line, m.
@@ -29,7 +30,6 @@ public:
 private:
     struct Place {
         std::size_t lane = 0;
-        std::size_t piece = 0;  ///< the lane's piece from point `piece` to the next
         float along = 0.0f;     ///< m from the lane's start
         glm::vec2 point{0.0f};
         float distance = 0.0f;  ///< m from where it was asked
