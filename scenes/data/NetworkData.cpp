@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,6 +18,8 @@ constexpr float right_angle_slack_degrees = 2.0f;
 constexpr std::size_t most_roads_at_junction = 4;
 /// m of road at least between the squares of a road's two junctions
 constexpr float shortest_open_road = 1.0f;
+/// A sharper bend would fold the road back over itself.
+constexpr float most_bend_degrees = 120.0f;
 
 Junction read_junction(const DataReader& entry, glm::vec2 ground, const std::vector<Junction>& before) {
     Junction junction{entry.field("id").text(), entry.field("position").point_on_ground(ground)};
@@ -62,7 +65,16 @@ void check_junctions(const DataReader& entry, const RoadNetwork& network) {
     }
 }
 
-NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<std::string, std::size_t>& ids) {
+/// Degrees the road turns from leaving `from` toward its bend to reaching `to` from it.
+float bend_degrees(const NetworkRoad& road, const std::function<glm::vec2(std::size_t)>& junction_at) {
+    const glm::vec2 out = *road.bend - junction_at(road.from);
+    const glm::vec2 in = junction_at(road.to) - *road.bend;
+    if (glm::length(out) < 1e-3f || glm::length(in) < 1e-3f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(out), glm::normalize(in)), -1.0f, 1.0f)));
+}
+
+NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<std::string, std::size_t>& ids,
+                      const std::function<glm::vec2(std::size_t)>& junction_at) {
     NetworkRoad road;
     road.from = junction_named(entry.field("from"), ids);
     road.to = junction_named(entry.field("to"), ids);
@@ -70,7 +82,12 @@ NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<
     road.lanes = entry.field("lanes").whole_in(1, most_lanes);
     road.lane_width = static_cast<float>(entry.field("lane_width").number_in(2.5, 6.0));
     road.speed_kmh = static_cast<float>(entry.field("speed").number_in(10.0, 130.0));
-    if (entry.has("bend")) road.bend = entry.field("bend").point_on_ground(ground);
+    if (entry.has("bend")) {
+        road.bend = entry.field("bend").point_on_ground(ground);
+        if (bend_degrees(road, junction_at) > most_bend_degrees) {
+            entry.field("bend").fail("a bend that turns the road at most 120 degrees");
+        }
+    }
     return road;
 }
 
@@ -85,7 +102,8 @@ RoadNetwork read_network(const DataReader& entry, glm::vec2 ground_size) {
     });
     std::vector<DataReader> entries;
     entry.each("roads", most_roads, [&](const DataReader& road) {
-        network.roads.push_back(read_road(road, ground_size, ids));
+        network.roads.push_back(
+            read_road(road, ground_size, ids, [&](std::size_t j) { return network.junctions[j].position; }));
         check_junctions(road, network);
         entries.push_back(road);
     });

@@ -12,9 +12,9 @@ class DataReader;
 
 // The most of each list a network may hold, far past what a world needs: every road is laid in
 // pieces at the scene's start, so thousands more would hold the start up.
-/// Junctions of a world (the largest shipped has 144).
+/// Junctions of a world (the largest shipped has 140).
 inline constexpr std::size_t most_junctions = 1000;
-/// Roads of a world (264).
+/// Roads of a world (220).
 inline constexpr std::size_t most_roads = 1000;
 /// Lanes each way of one road.
 inline constexpr int most_lanes = 4;

@@ -5,6 +5,8 @@
 #include "scenes/roads/RouteFinder.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace busway {
 
@@ -25,8 +27,9 @@ PropData read_prop(const DataReader& entry, glm::vec2 ground) {
     return prop;
 }
 
+/// `finder` gives the route finder over the scene's lanes, made when a level first needs it.
 LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads,
-                     const RouteFinder& finder) {
+                     const std::function<const RouteFinder&()>& finder) {
     LevelData level;
     level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
@@ -34,7 +37,7 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
         entry.each("props", most_props, [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
     if (entry.has("carrier") && number <= SceneData::level_count) {
-        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder);
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder());
     }
     return level;
 }
@@ -60,7 +63,11 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     scene.ground_colour = ground.field("colour").colour();
     scene.network = read_network(top.field("network"), size);
     scene.roads = straight_stretches(scene.network);
-    const RouteFinder finder(traffic_lanes(scene.network));
+    std::optional<RouteFinder> route_finder;
+    const auto finder = [&]() -> const RouteFinder& {
+        if (!route_finder) route_finder.emplace(traffic_lanes(scene.network));
+        return *route_finder;
+    };
     // No building is wider, deeper or taller than the ground is long.
     const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
     top.each("buildings", most_buildings, [&](const DataReader& entry) {

@@ -83,7 +83,8 @@ std::vector<glm::vec2> offset_line(const std::vector<glm::vec2>& line, float rig
         // At a corner the offset follows the mean of the two pieces' ways, so neighbours share it.
         const glm::vec2 before = i > 0 ? glm::normalize(line[i] - line[i - 1]) : glm::normalize(line[1] - line[0]);
         const glm::vec2 after = i + 1 < line.size() ? glm::normalize(line[i + 1] - line[i]) : before;
-        const glm::vec2 mean = glm::normalize(before + after);
+        const glm::vec2 sum = before + after;
+        const glm::vec2 mean = glm::length(sum) > 1e-4f ? glm::normalize(sum) : before;
         const float stretch = 1.0f / std::max(0.2f, glm::dot(mean, before));
         out.push_back(line[i] + right_of(mean) * right * stretch);
     }

@@ -76,6 +76,8 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
         {{{"/network/roads/2/speed", 0}}, "network.roads[2].speed: expected a number from 10 to 130, found 0"},
         {{{"/network/roads/3/speed", "fast"}}, "network.roads[3].speed: expected a number, found text \"fast\""},
         {{{"/network/roads/4/bend", {150, 300}}}, "network.roads[4].bend[1]: expected a number from -250 to 250"},
+        // A bend beyond the road's far end would fold it back over itself.
+        {{{"/network/roads/1/bend", {200, 0}}}, "network.roads[1].bend: expected a bend that turns the road at most 120 degrees"},
         {{{"/network/junctions/3/position", {100, -100}}},
          "network.roads[2].to: expected a road that leaves junction \"middle\" straight on from, or at right angles to, its others"},
         // A second bent road from the north to the east leaves the north by the same side as the first.
