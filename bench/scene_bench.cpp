@@ -40,7 +40,13 @@ BENCHMARK(BM_DeriveRoads)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_FindRoute(benchmark::State& state) {
     const busway::SceneData data = busway::load_scene_data(assets / "scenes" / "OpenWorld_ZR.json");
     const busway::RouteFinder finder(busway::traffic_lanes(data.network));
-    for (auto _ : state) benchmark::DoNotOptimize(finder.route({-537.5f, -540.0f}, {537.5f, 540.0f}));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const auto route = finder.route({-537.5f, -540.0f}, {537.5f, 540.0f});
+        points = route ? route->size() : 0;
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_FindRoute)->Unit(benchmark::kMillisecond);
 

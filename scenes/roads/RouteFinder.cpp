@@ -25,6 +25,13 @@ std::optional<glm::vec2> meeting(glm::vec2 p, glm::vec2 u, glm::vec2 q, glm::vec
     return p + u * (cross2(q - p, v) / sine);
 }
 
+/// The way turns from the end of `from` to the start of `to`.
+bool turns(const TrafficLane& from, const TrafficLane& to) {
+    const glm::vec2 in = flat(from.points.back()) - flat(from.points[from.points.size() - 2]);
+    const glm::vec2 out = flat(to.points[1]) - flat(to.points.front());
+    return glm::dot(glm::normalize(in), glm::normalize(out)) < std::cos(glm::radians(rounded_turn_degrees));
+}
+
 void add_point(std::vector<glm::vec2>& line, glm::vec2 p) {
     if (line.empty() || glm::distance(line.back(), p) > 0.5f) line.push_back(p);
 }
@@ -104,9 +111,10 @@ std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& 
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     const auto reach = [&](std::size_t lane, float at, std::size_t before) {
         for (const std::size_t next : lanes_[lane].next) {
-            const float gap = glm::distance(lanes_[lane].points.back(), lanes_[next].points.front());
-            if (at + gap < cost[next]) {
-                cost[next] = at + gap;
+            const float step = glm::distance(lanes_[lane].points.back(), lanes_[next].points.front()) +
+                               (turns(lanes_[lane], lanes_[next]) ? turn_cost : 0.0f);
+            if (at + step < cost[next]) {
+                cost[next] = at + step;
                 came_from[next] = before;
                 open.push({cost[next], next});
             }

@@ -10,12 +10,16 @@
 
 namespace busway {
 
-/// Finds the shortest way along the lanes between two places, for level routes and the autopilot.
+/// Finds the shortest way along the lanes between two places, for level routes and the autopilot;
+/// each turn on the way counts as `turn_cost` metres more.
 class RouteFinder {
 public:
     /// m before and after a corner where a found route leaves the straight to round it, as a bus
     /// turns at a town junction.
     static constexpr float corner_reach = 11.0f;
+    /// m a turn at a junction counts for besides its length, so that of two ways about as long the
+    /// one with fewer turns is taken.
+    static constexpr float turn_cost = 30.0f;
 
     explicit RouteFinder(std::vector<TrafficLane> lanes) : lanes_(std::move(lanes)) {}
 

@@ -245,6 +245,24 @@ TEST_F(Routes, NoWayWhereTheLanesDoNotLead) {
     EXPECT_FALSE(RouteFinder({}).route({0, 0}, {0, 10}));
 }
 
+TEST(RoadNetwork, AcrossATownGridTheWayWithTheFewestTurnsIsTaken) {
+    // Every way from the south-west crossing to the north-east one along the grid is as long: the
+    // route takes one of them with a single turn.
+    const SceneData scene = shipped_scene("GamePlay_ZR");
+    const std::optional<std::vector<glm::vec2>> route =
+        RouteFinder(traffic_lanes(scene.network)).route({-357.5f, -340.0f}, {340.0f, 357.5f});
+    ASSERT_TRUE(route);
+    float turned = 0.0f;
+    for (std::size_t i = 2; i < route->size(); ++i) {
+        const glm::vec2 a = glm::normalize((*route)[i - 1] - (*route)[i - 2]);
+        const glm::vec2 b = glm::normalize((*route)[i] - (*route)[i - 1]);
+        turned += glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+    }
+    EXPECT_NEAR(turned, 90.0f, 1.0f);
+    // As far along as across, less what the rounded corner cuts off.
+    EXPECT_NEAR(CarrierRoute(*route).length(), 697.5f + 697.5f, 10.0f);
+}
+
 TEST(RoadNetwork, EveryCarrierRouteThatTheLanesGiveKeepsToThem) {
     const SceneData scene = shipped_scene("GamePlay_ZR");
     const RouteFinder finder(traffic_lanes(scene.network));
