@@ -91,6 +91,11 @@ NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<
     return road;
 }
 
+bool on_ground(glm::vec2 at, glm::vec2 ground) {
+    const glm::vec2 half = ground / 2.0f + glm::vec2(0.01f);
+    return std::abs(at.x) <= half.x && std::abs(at.y) <= half.y;
+}
+
 }  // namespace
 
 RoadNetwork read_network(const DataReader& entry, glm::vec2 ground_size) {
@@ -114,6 +119,11 @@ RoadNetwork read_network(const DataReader& entry, glm::vec2 ground_size) {
         if (length_of(centre_line(network, road)) < squares + shortest_open_road) {
             entries[i].field("to").fail("a junction farther from \"from\" than their squares reach (" +
                                         std::to_string(static_cast<int>(std::ceil(squares + shortest_open_road))) + " m)");
+        }
+        for (const float side : {-1.0f, 1.0f}) {
+            for (const glm::vec2 edge : offset_line(centre_line(network, road), side * road.width() / 2)) {
+                if (!on_ground(edge, ground_size)) entries[i].fail("a road whose edges lie on the ground");
+            }
         }
     }
     return network;

@@ -86,6 +86,16 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
          "network.roads[5].from: expected a road that leaves junction \"north\" straight on from"},
         {{{"/network/roads/0/lanes", nullptr}}, "network.roads[0].lanes: expected a whole number, found null"},
         {{{"/network/junctions", nlohmann::json::object()}}, "network.junctions: expected a list, found an object"},
+        // A road along the ground's edge, or a curve of road, hanging over it.
+        {{{"/network/junctions/5", {{"id", "left"}, {"position", {-100, 248}}}},
+          {"/network/junctions/6", {{"id", "right"}, {"position", {100, 248}}}},
+          {"/network/roads/5", {{"from", "left"}, {"to", "right"}, {"lanes", 1}, {"lane_width", 5}, {"speed", 50}}}},
+         "network.roads[5]: expected a road whose edges lie on the ground"},
+        {{{"/network/junctions/5", {{"id", "left"}, {"position", {-100, 244}}}},
+          {"/network/junctions/6", {{"id", "right"}, {"position", {100, 244}}}},
+          {"/network/roads/5", {{"from", "left"}, {"to", "right"}, {"lanes", 1}, {"lane_width", 5}, {"speed", 50},
+                                {"bend", {0, 250}}}}},
+         "network.roads[5]: expected a road whose edges lie on the ground"},
     };
     for (const Case& c : cases) {
         nlohmann::json scene = town();
