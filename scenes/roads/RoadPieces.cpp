@@ -67,8 +67,10 @@ void road(const RoadNetwork& network, std::size_t index, std::vector<RoadPiece>&
     if (centre.size() < 2) return;
     const float half = road.width() / 2;
     lay_along(centre, "road", road.width(), asphalt_thickness, 0.0f, out);
+    // The corners beside a junction's square are its own: the pavements along the road start past them.
+    const std::vector<glm::vec2> kerbed = trimmed(centre, pavement_width, pavement_width);
     for (const float side : {-1.0f, 1.0f}) {
-        lay_along(offset_line(centre, side * (half + pavement_width / 2)), "pavement", pavement_width, kerb_height,
+        lay_along(offset_line(kerbed, side * (half + pavement_width / 2)), "pavement", pavement_width, kerb_height,
                   kerb_height / 2 - 0.01f, out);
     }
     const bool crossing_at_start = is_crossing(network, road.from);

@@ -287,27 +287,48 @@ TEST(RoadNetwork, EveryCarrierRouteThatTheLanesGiveKeepsToThem) {
     }
 }
 
-TEST(RoadNetwork, TheStraightRoadsAndSquaresOfATownLieSideBySideWithoutOverlapping) {
-    // Two pieces of asphalt in one place would fight for the same depth and flicker.
+TEST(RoadNetwork, ATownsPiecesLieSideBySideWithTheLinesOnTheAsphaltAndNoneInACrossing) {
+    // Two pieces in one place would fight for the same depth and flicker.
     const SceneData scene = shipped_scene("GamePlay_ZR");
     struct Box {
+        std::string model;
         glm::vec2 lo;
         glm::vec2 hi;
     };
-    std::vector<Box> asphalt;
+    std::vector<Box> boxes;
     for (const RoadPiece& piece : road_pieces(scene.network)) {
-        if (piece.model != "road") continue;
         const bool along_z = std::abs(std::cos(glm::radians(piece.heading))) > 0.5f;
         const glm::vec2 half = along_z ? glm::vec2(piece.size.x, piece.size.z) / 2.0f : glm::vec2(piece.size.z, piece.size.x) / 2.0f;
-        asphalt.push_back({flat(piece.centre) - half, flat(piece.centre) + half});
+        boxes.push_back({piece.model, flat(piece.centre) - half, flat(piece.centre) + half});
     }
-    ASSERT_GT(asphalt.size(), scene.network.roads.size());
-    for (std::size_t i = 0; i < asphalt.size(); ++i) {
-        for (std::size_t j = i + 1; j < asphalt.size(); ++j) {
-            const glm::vec2 overlap = glm::min(asphalt[i].hi, asphalt[j].hi) - glm::max(asphalt[i].lo, asphalt[j].lo);
-            EXPECT_FALSE(overlap.x > 0.01f && overlap.y > 0.01f) << "pieces " << i << " and " << j;
+    const auto overlap = [](const Box& a, const Box& b) { return glm::min(a.hi, b.hi) - glm::max(a.lo, b.lo); };
+    const auto inside = [](const Box& a, const Box& b) {
+        return glm::all(glm::greaterThanEqual(a.lo, b.lo - 0.01f)) && glm::all(glm::lessThanEqual(a.hi, b.hi + 0.01f));
+    };
+    const auto is_line = [](const Box& b) { return b.model == "road_line" || b.model == "road_dashes" || b.model == "zebra"; };
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (is_line(boxes[i])) {
+            ++lines;
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.model == "road" && inside(boxes[i], b); }))
+                << boxes[i].model << " " << i << " is not on one piece of asphalt";
+            for (std::size_t j = 0; j < scene.network.junctions.size(); ++j) {
+                if (!is_crossing(scene.network, j)) continue;
+                const glm::vec2 reach(junction_reach(scene.network, j));
+                const Box square{"road", scene.network.junctions[j].position - reach, scene.network.junctions[j].position + reach};
+                const glm::vec2 o = overlap(boxes[i], square);
+                EXPECT_FALSE(o.x > 0.01f && o.y > 0.01f) << boxes[i].model << " " << i << " lies in a crossing";
+            }
+            continue;
+        }
+        // Asphalt and pavements: none over another.
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (is_line(boxes[j])) continue;
+            const glm::vec2 o = overlap(boxes[i], boxes[j]);
+            EXPECT_FALSE(o.x > 0.01f && o.y > 0.01f) << boxes[i].model << " " << i << " and " << boxes[j].model << " " << j;
         }
     }
+    EXPECT_GT(lines, scene.network.roads.size());
 }
 
 }  // namespace
