@@ -112,13 +112,17 @@ RoadNetwork read_network(const DataReader& entry, glm::vec2 ground_size) {
         check_junctions(road, network);
         entries.push_back(road);
     });
-    // The squares grow with the widest road at them, so the room between them is known at the end.
+    // The squares grow with the widest road at them, and a junction is a crossing by the roads it
+    // has: the room each road needs is known at the end.
     for (std::size_t i = 0; i < network.roads.size(); ++i) {
         const NetworkRoad& road = network.roads[i];
-        const float squares = junction_reach(network, road.from) + junction_reach(network, road.to);
-        if (length_of(centre_line(network, road)) < squares + shortest_open_road) {
-            entries[i].field("to").fail("a junction farther from \"from\" than their squares reach (" +
-                                        std::to_string(static_cast<int>(std::ceil(squares + shortest_open_road))) + " m)");
+        const auto taken = [&](std::size_t junction) {
+            return junction_reach(network, junction) + (is_crossing(network, junction) ? crossing_marks_reach : 0.0f);
+        };
+        const float needed = taken(road.from) + taken(road.to) + shortest_open_road;
+        if (length_of(centre_line(network, road)) < needed) {
+            entries[i].field("to").fail("a junction farther from \"from\" than their squares and crossings reach (" +
+                                        std::to_string(static_cast<int>(std::ceil(needed))) + " m)");
         }
         for (const float side : {-1.0f, 1.0f}) {
             for (const glm::vec2 edge : offset_line(centre_line(network, road), side * road.width() / 2)) {

@@ -44,6 +44,8 @@ inline constexpr float stop_line_gap = 0.5f;
 inline constexpr float stop_line_depth = 0.4f;
 /// m from a crossing's square back to the middle of the stop line of a road reaching it.
 inline constexpr float stop_line_setback = crossing_gap + crossing_depth + stop_line_gap + stop_line_depth / 2;
+/// m of road before a crossing's square that its zebra stripes and stop line take.
+inline constexpr float crossing_marks_reach = stop_line_setback + stop_line_depth / 2;
 
 /// A road leaving or reaching a junction.
 struct RoadEnd {

@@ -14,7 +14,7 @@ constexpr float line_thickness = 0.01f;
 constexpr float line_height = 0.02f;
 constexpr float edge_inset = 0.35f;
 /// m between a crossing's stop line and where the lines along the road stop
-constexpr float line_lead = stop_line_setback + stop_line_depth / 2 + 0.6f;
+constexpr float line_lead = crossing_marks_reach + 0.6f;
 
 glm::vec2 right_of(glm::vec2 way) { return {way.y, -way.x}; }
 

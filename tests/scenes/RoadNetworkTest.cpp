@@ -65,11 +65,12 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
         {{{"/network/junctions/1/id", "middle"}}, "network.junctions[1].id: expected an id no other junction has"},
         {{{"/network/junctions/1/id", ""}}, "network.junctions[1].id: expected a name"},
         {{{"/network/junctions/2/position", {0.5, 0}}}, "network.junctions[2].position: expected a place at least 1 m from junction \"middle\""},
-        // The squares of two junctions 8 m apart, each half a 10 m road wide, leave no road between.
-        {{{"/network/junctions/1/position", {0, 8}},
+        // Two junctions 15 m apart, each half a 10 m road wide: the crossing's markings take 4.4 m of
+        // what the squares leave.
+        {{{"/network/junctions/1/position", {0, 15}},
           {"/network/roads/4", {{"from", "east"}, {"to", "south"}, {"lanes", 1}, {"lane_width", 5}, {"speed", 50},
                                 {"bend", {150, -150}}}}},
-         "network.roads[0].to: expected a junction farther from \"from\" than their squares reach (11 m)"},
+         "network.roads[0].to: expected a junction farther from \"from\" than their squares and crossings reach (16 m)"},
         {{{"/network/roads/0/lanes", 0}}, "network.roads[0].lanes: expected a whole number from 1 to 4, found 0"},
         {{{"/network/roads/0/lanes", 1.5}}, "network.roads[0].lanes: expected a whole number"},
         {{{"/network/roads/0/lane_width", 12}}, "network.roads[0].lane_width: expected a number from 2.5 to 6, found 12"},
