@@ -39,6 +39,7 @@ std::size_t junction_named(const DataReader& field, const std::map<std::string, 
     return it->second;
 }
 
+/// The unit ways `a` and `b` lie a right angle or straight on from each other, not the same way.
 bool square_to(glm::vec2 a, glm::vec2 b) {
     const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
     const float off = std::fmod(degrees + right_angle_slack_degrees, 90.0f);
