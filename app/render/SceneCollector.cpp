@@ -92,9 +92,7 @@ std::vector<float> axles_of(const WheelPoses& poses, float body_z) {
 
 void SceneCollector::collect(const Engine& engine, const std::vector<DrawTarget>& targets) {
     time_ = engine.clock().time;
-    roads_.clear();
     for (const auto& root : engine.roots()) visit(*root, glm::mat4(1.0f), targets, false);
-    deliver_roads(targets);
 }
 
 void SceneCollector::visit(const Object& object, const glm::mat4& parent_world, const std::vector<DrawTarget>& targets,
@@ -125,7 +123,6 @@ void SceneCollector::draw_wheels(const WheelPoses& wheels, const glm::mat4& worl
 
 void SceneCollector::draw(const Object& object, const Visual& visual, const glm::mat4& world,
                           const std::vector<DrawTarget>& targets, bool wheels_elsewhere) {
-    if (visual.model == "road") add_road(visual, world);
     ModelInput input{object, visual};
     input.time = time_;
     const std::string& model = visual.model;
@@ -154,30 +151,6 @@ void SceneCollector::deliver(const std::vector<DrawTarget>& targets, glm::vec3 c
         for (const Part& part : scratch_) {
             if (!target.shadow_casters_only || part.casts_shadow) target.list->add(part);
         }
-    }
-}
-
-void SceneCollector::add_road(const Visual& visual, const glm::mat4& world) {
-    const glm::vec3 centre(world[3]);
-    const glm::vec3 along(world * glm::vec4(0, 0, 1, 0));
-    const glm::vec3 across(world * glm::vec4(1, 0, 0, 0));
-    const glm::vec2 flat(along.x, along.z);
-    if (glm::length(flat) < 1e-4f) return;
-    const float length = visual.size.z * glm::length(along);
-    const glm::vec2 direction = glm::normalize(flat);
-    const glm::vec2 start = glm::vec2(centre.x, centre.z) - direction * (length * 0.5f);
-    const float top = centre.y + visual.size.y * 0.5f * glm::length(glm::vec3(world[1]));
-    roads_.push_back({start, direction, length, visual.size.x * glm::length(across) * 0.5f, top});
-}
-
-void SceneCollector::deliver_roads(const std::vector<DrawTarget>& targets) {
-    if (roads_.empty()) return;
-    const std::vector<Part> pieces = RoadLayout(roads_).parts();
-    for (const Part& piece : pieces) {
-        scratch_.assign(1, piece);
-        const glm::vec3 size{glm::length(glm::vec3(piece.model[0])), glm::length(glm::vec3(piece.model[1])),
-                             glm::length(glm::vec3(piece.model[2]))};
-        deliver(targets, glm::vec3(piece.model[3]), 0.5f * glm::length(size));
     }
 }
 

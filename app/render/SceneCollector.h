@@ -3,7 +3,6 @@
 #include "app/render/DrawList.h"
 #include "app/render/Frustum.h"
 #include "app/render/ModelLibrary.h"
-#include "app/render/RoadLayout.h"
 
 #include <vector>
 
@@ -22,10 +21,10 @@ struct DrawTarget {
     bool shadow_casters_only = false;
 };
 
-/// Walks the scene and turns every Visual on an active object into parts of its model, with the road
-/// furniture that the roads imply, for each target that can see it. What moves in a model (doors,
-/// strides, lamps, wheels) comes from the render-state components that scripts and movers write;
-/// it only reads the scene and keeps nothing of it from one frame to the next.
+/// Walks the scene and turns every Visual on an active object into parts of its model, for each
+/// target that can see it. What moves in a model (doors, strides, lamps, wheels) comes from the
+/// render-state components that scripts and movers write; it only reads the scene and keeps nothing
+/// of it from one frame to the next.
 class SceneCollector {
 public:
     void collect(const Engine& engine, const std::vector<DrawTarget>& targets);
@@ -37,12 +36,9 @@ private:
               bool wheels_elsewhere);
     void draw_wheels(const WheelPoses& wheels, const glm::mat4& world, const std::vector<DrawTarget>& targets);
     void deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius);
-    void add_road(const Visual& visual, const glm::mat4& world);
-    void deliver_roads(const std::vector<DrawTarget>& targets);
 
     ModelLibrary library_;
     std::vector<Part> scratch_;
-    std::vector<RoadLayout::Road> roads_;
     double time_ = 0.0;
 };
 

@@ -27,6 +27,20 @@ void compose_road(const ModelInput& input, PartSink& sink) {
     sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, Material::asphalt);
 }
 
+/// The markings and pavements lie flat on the road and throw no shadow worth drawing.
+void flat_piece(const ModelInput& input, PartSink& sink, Material material) {
+    sink.set_casts_shadow(false);
+    sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, material);
+}
+
+void compose_road_line(const ModelInput& input, PartSink& sink) { flat_piece(input, sink, Material::solid_line); }
+
+void compose_road_dashes(const ModelInput& input, PartSink& sink) { flat_piece(input, sink, Material::road_line); }
+
+void compose_zebra(const ModelInput& input, PartSink& sink) { flat_piece(input, sink, Material::zebra); }
+
+void compose_pavement(const ModelInput& input, PartSink& sink) { flat_piece(input, sink, Material::pavement); }
+
 void compose_building(const ModelInput& input, PartSink& sink) {
     const glm::vec3 size = input.visual.size;
     const float seed = sink.seed();

@@ -7,8 +7,16 @@ namespace bw {
 
 /// The ground: a slab of grass in the Visual's colour.
 void compose_ground(const ModelInput& input, PartSink& sink);
-/// A road's asphalt; its markings and pavements come from `RoadLayout`.
+/// Asphalt over the Visual's box: a stretch of road or a junction's square.
 void compose_road(const ModelInput& input, PartSink& sink);
+/// A solid white line along the box's Z (lane edges, a centre line, a stop line).
+void compose_road_line(const ModelInput& input, PartSink& sink);
+/// A dashed line along the box's Z, between lanes.
+void compose_road_dashes(const ModelInput& input, PartSink& sink);
+/// Zebra stripes across the box's X.
+void compose_zebra(const ModelInput& input, PartSink& sink);
+/// A raised pavement of slabs filling the box.
+void compose_pavement(const ModelInput& input, PartSink& sink);
 /// A block with storeys of windows, a parapet and roof fittings.
 void compose_building(const ModelInput& input, PartSink& sink);
 /// A trunk under rounded crowns in the Visual's colour.

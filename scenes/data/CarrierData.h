@@ -9,6 +9,7 @@
 namespace busway {
 
 class DataReader;
+class RouteFinder;
 struct RoadData;
 
 /// A stop or drop zone: a bay on the bus's lane and the passengers who board or alight there.
@@ -35,7 +36,9 @@ struct PlacedData {
 /// What a carrier level holds besides its start: the route the bus takes, its stop, where it ends,
 /// and what lies along the way.
 struct CarrierLevelData {
-    std::vector<glm::vec2> route;  ///< from the start marker past the stop to the drop zone or the finish
+    /// From the start marker past the stop to the drop zone or the finish: the points written, or
+    /// the way the lanes give from the start "through" the points written.
+    std::vector<glm::vec2> route;
     ZoneData stop;
     std::optional<ZoneData> drop;     ///< where the pick-up sends the passengers
     std::optional<VolumeData> finish;  ///< the end of a level that has no drop zone
@@ -88,9 +91,9 @@ inline constexpr std::size_t most_gifts = 50;
 inline constexpr std::size_t most_tunnels = 20;
 
 /// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`, on a ground
-/// of `ground_size` metres centred on the origin with `roads` on it. Throws DataError naming the file,
-/// the entry and the field.
+/// of `ground_size` metres centred on the origin with `roads` on it, whose lanes `finder` walks.
+/// Throws DataError naming the file, the entry and the field.
 CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size,
-                              const std::vector<RoadData>& roads);
+                              const std::vector<RoadData>& roads, const RouteFinder& finder);
 
 }  // namespace busway

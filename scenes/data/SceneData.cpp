@@ -1,8 +1,12 @@
 #include "scenes/data/SceneData.h"
 
 #include "scenes/data/DataReader.h"
+#include "scenes/data/NetworkData.h"
+#include "scenes/roads/RouteFinder.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace busway {
 
@@ -23,7 +27,9 @@ PropData read_prop(const DataReader& entry, glm::vec2 ground) {
     return prop;
 }
 
-LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads) {
+/// `finder` gives the route finder over the scene's lanes, made when a level first needs it.
+LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, const std::vector<RoadData>& roads,
+                     const std::function<const RouteFinder&()>& finder) {
     LevelData level;
     level.start = entry.field("start").point_on_ground(ground);
     level.heading = static_cast<float>(entry.field("heading").number_in(-360.0, 360.0));
@@ -31,9 +37,18 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
         entry.each("props", most_props, [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
     if (entry.has("carrier") && number <= SceneData::level_count) {
-        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads);
+        level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder());
     }
     return level;
+}
+
+std::vector<RoadData> straight_stretches(const RoadNetwork& network) {
+    std::vector<RoadData> stretches;
+    for (const NetworkRoad& road : network.roads) {
+        const std::vector<glm::vec2> line = centre_line(network, road);
+        for (std::size_t i = 1; i < line.size(); ++i) stretches.push_back({line[i - 1], line[i], road.width()});
+    }
+    return stretches;
 }
 
 }  // namespace
@@ -46,12 +61,13 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     const glm::vec2 size = ground.field("size").vec2_in(smallest_ground, largest_ground);
     scene.ground_size = size;
     scene.ground_colour = ground.field("colour").colour();
-    top.each("roads", most_roads, [&](const DataReader& entry) {
-        RoadData road{entry.field("from").point_on_ground(size), entry.field("to").point_on_ground(size),
-                      static_cast<float>(entry.field("width").number_in(3.0, 40.0))};
-        if (road.from == road.to) entry.field("to").fail("an end apart from \"from\"");
-        scene.roads.push_back(road);
-    });
+    scene.network = read_network(top.field("network"), size);
+    scene.roads = straight_stretches(scene.network);
+    std::optional<RouteFinder> route_finder;
+    const auto finder = [&]() -> const RouteFinder& {
+        if (!route_finder) route_finder.emplace(traffic_lanes(scene.network));
+        return *route_finder;
+    };
     // No building is wider, deeper or taller than the ground is long.
     const glm::vec3 largest_building{size.x, std::max(size.x, size.y), size.y};
     top.each("buildings", most_buildings, [&](const DataReader& entry) {
@@ -61,7 +77,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
     });
     top.each("trees", most_trees, [&](const DataReader& entry) { scene.trees.push_back(entry.point_on_ground(size)); });
     const std::size_t levels = top.each("levels", SceneData::level_count, [&](const DataReader& entry) {
-        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads));
+        scene.levels.push_back(read_level(entry, static_cast<int>(scene.levels.size()) + 1, size, scene.roads, finder));
     });
     if (levels != SceneData::level_count) {
         throw DataError(file.string() + ": levels: expected " + std::to_string(SceneData::level_count) +

@@ -2,6 +2,7 @@
 
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
+#include "scenes/roads/RoadNetwork.h"
 
 #include <glm/glm.hpp>
 
@@ -13,10 +14,11 @@
 
 namespace busway {
 
+/// A straight stretch of a network's road, junction to junction (a curve gives several).
 struct RoadData {
     glm::vec2 from{0.0f};  ///< x, z in metres
     glm::vec2 to{0.0f};
-    float width = 10.0f;
+    float width = 10.0f;   ///< m
 };
 
 struct BuildingData {
@@ -42,8 +44,6 @@ struct LevelData {
 
 // The most of each list a scene file may hold, far past what any world or level needs: every one
 // is built into the scene at its start, so a file of thousands more would hold the start up.
-/// Roads of a world (the largest shipped has 20).
-inline constexpr std::size_t most_roads = 200;
 /// Buildings of a world (229).
 inline constexpr std::size_t most_buildings = 2000;
 /// Trees of a world (216).
@@ -59,6 +59,8 @@ struct SceneData {
 
     glm::vec2 ground_size{1000.0f};
     glm::vec3 ground_colour{0.3f, 0.5f, 0.25f};
+    RoadNetwork network;
+    /// The network's roads as straight stretches, for what asks which road a place is on.
     std::vector<RoadData> roads;
     std::vector<BuildingData> buildings;
     std::vector<glm::vec2> trees;

@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
+#include "scenes/roads/RoadPieces.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr float ground_thickness = 1.0f;
 constexpr glm::vec4 road_colour{0.22f, 0.22f, 0.24f, 1.0f};
+constexpr glm::vec4 line_colour{0.93f, 0.93f, 0.90f, 1.0f};
+constexpr glm::vec4 pavement_colour{0.62f, 0.61f, 0.58f, 1.0f};
 
 bw::Visual& visual(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
     bw::Visual& v = object.add<bw::Visual>();
@@ -104,16 +107,21 @@ void bounds(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     bounds_side(engine, bounds, "West", {-half.x, 0, 0}, -90.0f, data.ground_size.y, hills_colour);
 }
 
+/// What each of the drawn road pieces is painted.
+glm::vec4 piece_colour(const std::string& model) {
+    if (model == "road") return road_colour;
+    if (model == "pavement") return pavement_colour;
+    return line_colour;
+}
+
 void roads(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     bw::Object& roads = engine.create("Roads", &world);
     int index = 0;
-    for (const RoadData& road : data.roads) {
-        bw::Object& object = engine.create("Road" + std::to_string(++index), &roads);
-        const glm::vec2 along = road.to - road.from;
-        const glm::vec2 middle = (road.from + road.to) * 0.5f;
-        object.set_local_position({middle.x, 0.0f, middle.y});
-        object.set_local_rotation(heading_rotation(glm::degrees(std::atan2(along.x, along.y))));
-        visual(object, "road", {road.width, 0.02f, glm::length(along)}, road_colour);
+    for (const RoadPiece& piece : road_pieces(data.network)) {
+        bw::Object& object = engine.create(piece.model + std::to_string(++index), &roads);
+        object.set_local_position(piece.centre);
+        object.set_local_rotation(heading_rotation(piece.heading));
+        visual(object, piece.model, piece.size, piece_colour(piece.model));
     }
 }
 
@@ -191,15 +199,19 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
 }
 
 std::vector<bw::RecoveryLane> road_lanes(const SceneData& data) {
+    // A bus stands in a junction's square as often as between them: these lanes run on through it.
     std::vector<bw::RecoveryLane> lanes;
-    const auto lane = [](glm::vec2 from, glm::vec2 to, float width) {
-        const glm::vec2 way = glm::normalize(to - from);
-        const glm::vec2 right = glm::vec2(way.y, -way.x) * (width / 4);
-        return bw::RecoveryLane{{from.x + right.x, 0.0f, from.y + right.y}, {to.x + right.x, 0.0f, to.y + right.y}};
-    };
-    for (const RoadData& road : data.roads) {
-        lanes.push_back(lane(road.from, road.to, road.width));
-        lanes.push_back(lane(road.to, road.from, road.width));
+    for (const NetworkRoad& road : data.network.roads) {
+        std::vector<glm::vec2> way = centre_line(data.network, road);
+        for (int direction = 0; direction < 2; ++direction) {
+            for (int k = 0; k < road.lanes; ++k) {
+                const std::vector<glm::vec2> lane = offset_line(way, (static_cast<float>(k) + 0.5f) * road.lane_width);
+                for (std::size_t i = 1; i < lane.size(); ++i) {
+                    lanes.push_back({{lane[i - 1].x, 0.0f, lane[i - 1].y}, {lane[i].x, 0.0f, lane[i].y}});
+                }
+            }
+            std::reverse(way.begin(), way.end());
+        }
     }
     return lanes;
 }

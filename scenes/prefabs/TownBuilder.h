@@ -19,8 +19,8 @@ struct TownParts {
 /// with hills behind it, that no bus passes.
 TownParts build_town(bw::Engine& engine, const SceneData& data);
 
-/// The lanes of the scene's roads, one each way along the middle of its half of the road, on the
-/// right of the way it runs (where the start markers stand).
+/// The lanes of the scene's roads as straight stretches, each along the middle of its lane, on the
+/// right of the way it runs (where the start markers stand), from junction to junction.
 std::vector<bw::RecoveryLane> road_lanes(const SceneData& data);
 
 }  // namespace busway

@@ -1,6 +1,7 @@
 #include "Refusal.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/DataReader.h"
+#include "scenes/data/NetworkData.h"
 #include "scenes/data/SceneData.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
     std::string twenty;
     for (int i = 0; i < 20; ++i) twenty += (i ? "," : "") + good_level;
     const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "buildings": [], "trees": [], )";
+    const std::string no_roads = R"("network": {"junctions": [], "roads": []}, )";
     struct Case {
         std::string text;
         std::string message;
@@ -44,29 +46,26 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
     const Case cases[] = {
         {"{", "not valid JSON"},
         {"[]", "top level: expected an object, found a list of 0"},
-        {"{" + top + R"("roads": [], "levels": [)" + good_level + "]}", "levels: expected 20 levels, found 1"},
-        {"{" + top + R"("roads": [{"from": [0, 0], "to": [0, 10], "width": "wide"}], "levels": [)" + twenty + "]}",
-         "roads[0].width: expected a number, found text \"wide\""},
-        {"{" + top + R"("roads": [{"from": [0, 0], "to": [0, 0], "width": 8}], "levels": [)" + twenty + "]}",
-         "roads[0].to: expected an end apart from \"from\""},
-        {"{" + top + R"("roads": [], "levels": [{"start": [0], "heading": 0})" + twenty.substr(twenty.find("},{") + 1) + "]}",
+        {"{" + top + no_roads + R"("levels": [)" + good_level + "]}", "levels: expected 20 levels, found 1"},
+        {"{" + top + R"("levels": [)" + twenty + "]}", "network: missing"},
+        {"{" + top + no_roads + R"("levels": [{"start": [0], "heading": 0})" + twenty.substr(twenty.find("},{") + 1) + "]}",
          "levels[0].start: expected [x, z], found a list of 1"},
-        {"{" + top + R"("roads": [], "levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "ufo", "position": [1, 1]}]})" +
+        {"{" + top + no_roads + R"("levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "ufo", "position": [1, 1]}]})" +
              twenty.substr(twenty.find("},{") + 1) + "]}",
          "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"ufo\""},
-        {R"({"ground": {"size": [500, 500]}, "roads": [], "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
+        {R"({"ground": {"size": [500, 500]}, "network": {}, "buildings": [], "trees": [], "levels": [)" + twenty + "]}",
          "ground.colour: missing"},
-        {"{" + top + R"("roads": [], "levels": [)" + twenty + "]}", "briefings: missing"},
-        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive."]})",
+        {"{" + top + no_roads + R"("levels": [)" + twenty + "]}", "briefings: missing"},
+        {"{" + top + no_roads + R"("levels": [)" + twenty + R"(], "briefings": ["Drive."]})",
          "briefings: expected 20 briefings, one per level, found 1"},
-        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive.", ""]})",
+        {"{" + top + no_roads + R"("levels": [)" + twenty + R"(], "briefings": ["Drive.", ""]})",
          "briefings[1]: expected a briefing of 1 to 400 bytes, found text \"\""},
-        {"{" + top + R"("roads": [], "levels": [)" + twenty + R"(], "briefings": ["Drive.", 7]})",
+        {"{" + top + no_roads + R"("levels": [)" + twenty + R"(], "briefings": ["Drive.", 7]})",
          "briefings[1]: expected text, found 7"},
         // What is echoed of the file reaches a terminal: nothing in it may act there.
         {"{\"ground\": \x9b\x31m}", "not valid JSON (parse error at line 1, column 12: syntax error while parsing value - "
                                    "invalid literal; last read: '\"ground\": \\x9b'"},
-        {"{" + top + R"("roads": [], "levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "\u001b[2J", "position": [1, 1]}]})" +
+        {"{" + top + no_roads + R"("levels": [{"start": [0, 0], "heading": 0, "props": [{"kind": "\u001b[2J", "position": [1, 1]}]})" +
              twenty.substr(twenty.find("},{") + 1) + "]}",
          "levels[0].props[0].kind: expected \"cone\" or \"barrier\", found text \"\\x1b[2J\""},
     };
@@ -74,10 +73,10 @@ TEST(SceneData, AWrongEntryIsRefusedNamingTheEntryAndTheField) {
 }
 
 std::string carrier_error_for(const std::string& first_carrier, const std::string& second_carrier = "",
-                              const std::string& roads = "[]") {
+                              const std::string& network = R"({"junctions": [], "roads": []})") {
     std::string briefings;
     for (int i = 0; i < 20; ++i) briefings += (i ? ", " : "") + std::string("\"Drive.\"");
-    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "roads": )" + roads +
+    const std::string top = R"("ground": {"size": [500, 500], "colour": [0.3, 0.5, 0.2]}, "network": )" + network +
                             R"(, "buildings": [], "trees": [], "briefings": [)" + briefings + "]";
     std::string levels = R"({"start": [0, 0], "heading": 0, "carrier": )" + first_carrier + "}";
     levels += R"(,{"start": [0, 0], "heading": 0)" + (second_carrier.empty() ? "" : ", \"carrier\": " + second_carrier) + "}";
@@ -126,10 +125,15 @@ TEST(SceneData, ACarrierLevelThatCouldNotBePlayedThroughIsRefused) {
 // The route runs up x = 0 in the right-hand lane of a 10 m road; the level ends at its stop, 50 m along.
 TEST(SceneData, AHazardInTheLaneIsKeptWhereTheRoadLeavesRoomToPassIt) {
     const std::string level = R"({"route": [[0, 0], [0, 200]], "stop": {"position": [0, 50], "size": [4.5, 10], "passengers": 3})";
-    const std::string up = R"([{"from": [-2.5, -20], "to": [-2.5, 220], "width": 10}])";
-    const std::string down = R"([{"from": [-2.5, 220], "to": [-2.5, -20], "width": 10}])";
-    const std::string narrow = R"([{"from": [0, -20], "to": [0, 220], "width": 5}])";
-    const std::string eight = R"([{"from": [-1, -20], "to": [-1, 220], "width": 8}])";
+    // One road from `from` to `to` (x, z), one lane each way of `lane_width` metres.
+    const auto road = [](const std::string& from, const std::string& to, const std::string& lane_width) {
+        return R"({"junctions": [{"id": "a", "position": )" + from + R"(}, {"id": "b", "position": )" + to +
+               R"(}], "roads": [{"from": "a", "to": "b", "lanes": 1, "lane_width": )" + lane_width + R"(, "speed": 50}]})";
+    };
+    const std::string up = road("[-2.5, -20]", "[-2.5, 220]", "5");
+    const std::string down = road("[-2.5, 220]", "[-2.5, -20]", "5");
+    const std::string narrow = road("[0, -20]", "[0, 220]", "2.5");
+    const std::string eight = road("[-1, -20]", "[-1, 220]", "4");
     const std::string room = "levels[0].carrier.mines[0]: expected a place in the lane that leaves 4.5 m of road on its left";
     const std::string spacing = "levels[0].carrier.mines[0]: expected a place in the lane at least 30 m along the route";
     // The first level read, the file goes on to refuse only the second, which has no carrier entry.
@@ -143,7 +147,7 @@ TEST(SceneData, AHazardInTheLaneIsKeptWhereTheRoadLeavesRoomToPassIt) {
         {up, R"("mines": [[0.5, 120]])", accepted},
         {down, R"("mines": [[0.5, 120]])", accepted},
         // Beyond the clearance it stands off the route, on a road or not.
-        {"[]", R"("mines": [[6.5, 120]])", accepted},
+        {R"({"junctions": [], "roads": []})", R"("mines": [[6.5, 120]])", accepted},
         {up, R"("mines": [[3, 120]])", "levels[0].carrier.mines[0]: expected a place at least 5 m off the route, or on its road"},
         // On the middle line, left of the bus: what is left of the road on that side is too little,
         // whichever way the road was drawn.
@@ -193,7 +197,9 @@ nlohmann::json good_scene() {
     nlohmann::json level = {{"start", {0, 0}}, {"heading", 0}, {"props", {{{"kind", "cone"}, {"position", {5, 5}}}}}};
     nlohmann::json scene = {
         {"ground", {{"size", {500, 500}}, {"colour", {0.3, 0.5, 0.2}}}},
-        {"roads", {{{"from", {0, -250}}, {"to", {0, 250}}, {"width", 10}}}},
+        {"network",
+         {{"junctions", {{{"id", "south"}, {"position", {0, -250}}}, {{"id", "north"}, {"position", {0, 250}}}}},
+          {"roads", {{{"from", "south"}, {"to", "north"}, {"lanes", 1}, {"lane_width", 5}, {"speed", 50}}}}}},
         {"buildings", {{{"position", {-250, 40}}, {"size", {20, 30, 20}}, {"colour", {0.8, 0.8, 0.8}}}}},
         {"trees", {{250, -250}, {-30, 30}}},
         {"levels", std::vector<nlohmann::json>(SceneData::level_count, level)},
@@ -218,7 +224,8 @@ TEST(SceneData, NumbersNoDoubleHoldsAreRefusedNamingTheEntryAndTheField) {
     const EditCase cases[] = {
         {{}, "accepted"},
         {{{"/ground/size/0", "1e999"}}, "ground.size[0]: expected a number small enough to read, found 1e999"},
-        {{{"/roads/0/width", "-1e400"}}, "roads[0].width: expected a number small enough to read, found -1e400"},
+        {{{"/network/roads/0/lane_width", "-1e400"}},
+         "network.roads[0].lane_width: expected a number small enough to read, found -1e400"},
         {{{"/buildings/0/size/1", "1E309"}}, "buildings[0].size[1]: expected a number small enough to read, found 1E309"},
         {{{"/trees/1/0", "1e999"}}, "trees[1][0]: expected a number small enough to read"},
         {{{"/levels/19/heading", "-1e999"}}, "levels[19].heading: expected a number small enough to read"},
@@ -242,7 +249,8 @@ TEST(SceneData, WhatLiesOffTheGroundIsRefusedWithTheAllowedRange) {
         {{{"/levels/0/start", "[1e30, 1e30]"}}, "levels[0].start[0]: expected a number from -250 to 250" + within + "1e+30"},
         {{{"/levels/1/start", "[0, 3.5e38]"}}, "levels[1].start[1]: expected a number from -250 to 250" + within + "3.5e+38"},
         {{{"/levels/1/props/0/position", "[250.5, 0]"}}, "levels[1].props[0].position[0]: expected a number from -250 to 250"},
-        {{{"/roads/0/to", "[0, -260]"}}, "roads[0].to[1]: expected a number from -250 to 250" + within + "-260"},
+        {{{"/network/junctions/1/position", "[0, -260]"}},
+         "network.junctions[1].position[1]: expected a number from -250 to 250" + within + "-260"},
         {{{"/buildings/0/position", "[-300, 0]"}}, "buildings[0].position[0]: expected a number from -250 to 250"},
         {{{"/trees/0", "[0, -1e6]"}}, "trees[0][1]: expected a number from -250 to 250" + within},
         {{{"/levels/12/carrier/route/1", "[0, 400]"}}, "levels[12].carrier.route[1][1]: expected a number from -250 to 250"},
@@ -277,7 +285,7 @@ TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
         {{{"/buildings/0/size", "[10, 0, 10]"}}, "buildings[0].size[1]: expected a number from 1 to 500, found 0"},
         {{{"/buildings/0/size", "[501, 10, 10]"}}, "buildings[0].size[0]: expected a number from 1 to 500, found 501"},
         {{{"/buildings/0/size", "[10, 10, 1e30]"}}, "buildings[0].size[2]: expected a number from 1 to 500"},
-        {{{"/roads/0/width", "1e30"}}, "roads[0].width: expected a number from 3 to 40, found 1e+30"},
+        {{{"/network/roads/0/lane_width", "1e30"}}, "network.roads[0].lane_width: expected a number from 2.5 to 6, found 1e+30"},
         {{{"/levels/12/carrier/stop/size", "[1e30, 10]"}}, "levels[12].carrier.stop.size[0]: expected a number from 2 to 30"},
         {{{"/levels/12/carrier/tunnels/0/size", "[12, 300]"}},
          "levels[12].carrier.tunnels[0].size[1]: expected a number from 1 to 200, found 300"},
@@ -310,7 +318,8 @@ TEST(SceneData, ListsLongerThanAnyWorldOrLevelNeedsAreRefusedBeforeAnEntryIsRead
         std::size_t most;
     };
     const Case cases[] = {
-        {"/roads", "roads", most_roads},
+        {"/network/junctions", "network.junctions", most_junctions},
+        {"/network/roads", "network.roads", most_roads},
         {"/buildings", "buildings", most_buildings},
         {"/trees", "trees", most_trees},
         {"/levels", "levels", SceneData::level_count},

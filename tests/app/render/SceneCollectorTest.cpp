@@ -81,16 +81,15 @@ TEST_F(Collector, ChildrenFollowTheirParentsAndDisabledVisualsAreNotDrawn) {
     EXPECT_NEAR(at.z, 10.0f, 1e-4f);
 }
 
-TEST_F(Collector, RoadsGetMarkingsThatThrowNoShadow) {
-    Object& road = place("road", {0, 0, 0}, {10, 0.02f, 100});
-    road.get<Visual>()->colour = {0.2f, 0.2f, 0.2f, 1.0f};
-    collect();
-    EXPECT_GT(view_.blended(MeshId::box).size(), 0u);
-    EXPECT_GT(view_.opaque(MeshId::box).size(), 1u);
-    for (const Instance& instance : shadows_.opaque(MeshId::box)) {
-        EXPECT_NE(static_cast<int>(instance.params.x), static_cast<int>(Material::asphalt));
-        EXPECT_NE(static_cast<int>(instance.params.x), static_cast<int>(Material::pavement));
+TEST_F(Collector, RoadPiecesLieFlatAndThrowNoShadow) {
+    for (const char* model : {"road", "road_line", "road_dashes", "zebra", "pavement"}) {
+        place(model, {0, 0, 0}, {10, 0.02f, 100});
     }
+    collect();
+    EXPECT_EQ(view_.opaque(MeshId::box).size() + view_.blended(MeshId::box).size(), 5u);
+    EXPECT_GT(view_.blended(MeshId::box).size(), 0u);
+    EXPECT_TRUE(shadows_.opaque(MeshId::box).empty());
+    EXPECT_TRUE(shadows_.blended(MeshId::box).empty());
 }
 
 TEST_F(Collector, BusBodiesLeaveWheelsAndDoorsToTheirOwnParts) {

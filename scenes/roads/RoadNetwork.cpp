@@ -1,0 +1,115 @@
+#include "scenes/roads/RoadNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace busway {
+
+namespace {
+
+/// A curve is laid in pieces that turn at most this much each, so its edges stay smooth seen from
+/// the driver's seat.
+constexpr float piece_turn_degrees = 6.0f;
+constexpr int most_curve_pieces = 32;
+
+glm::vec2 bezier(glm::vec2 a, glm::vec2 control, glm::vec2 b, float t) {
+    const float u = 1.0f - t;
+    return u * u * a + 2.0f * u * t * control + t * t * b;
+}
+
+float turn_degrees(glm::vec2 a, glm::vec2 b) {
+    const float cosine = std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
+    return glm::degrees(std::acos(cosine));
+}
+
+glm::vec2 right_of(glm::vec2 way) { return {way.y, -way.x}; }
+
+}  // namespace
+
+std::vector<glm::vec2> centre_line(const RoadNetwork& network, const NetworkRoad& road) {
+    const glm::vec2 a = network.junctions[road.from].position;
+    const glm::vec2 b = network.junctions[road.to].position;
+    if (!road.bend || glm::length(*road.bend - a) < 1e-3f || glm::length(b - *road.bend) < 1e-3f) return {a, b};
+    const float turn = turn_degrees(*road.bend - a, b - *road.bend);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(turn / piece_turn_degrees)), 1, most_curve_pieces);
+    std::vector<glm::vec2> line;
+    for (int i = 0; i <= pieces; ++i) line.push_back(bezier(a, *road.bend, b, static_cast<float>(i) / pieces));
+    return line;
+}
+
+std::vector<glm::vec2> open_centre_line(const RoadNetwork& network, std::size_t road) {
+    const NetworkRoad& r = network.roads[road];
+    return trimmed(centre_line(network, r), junction_reach(network, r.from), junction_reach(network, r.to));
+}
+
+std::vector<RoadEnd> ends_at(const RoadNetwork& network, std::size_t junction) {
+    std::vector<RoadEnd> ends;
+    for (std::size_t i = 0; i < network.roads.size(); ++i) {
+        const NetworkRoad& road = network.roads[i];
+        if (road.from != junction && road.to != junction) continue;
+        const std::vector<glm::vec2> line = centre_line(network, road);
+        if (road.from == junction) ends.push_back({i, true, glm::normalize(line[1] - line[0])});
+        if (road.to == junction) ends.push_back({i, false, glm::normalize(line[line.size() - 2] - line.back())});
+    }
+    return ends;
+}
+
+bool is_crossing(const RoadNetwork& network, std::size_t junction) { return ends_at(network, junction).size() >= 3; }
+
+float junction_reach(const RoadNetwork& network, std::size_t junction) {
+    float widest = 0.0f;
+    for (const NetworkRoad& road : network.roads) {
+        if (road.from == junction || road.to == junction) widest = std::max(widest, road.width());
+    }
+    return widest / 2.0f;
+}
+
+glm::vec2 junction_axis(const RoadNetwork& network, std::size_t junction) {
+    const std::vector<RoadEnd> ends = ends_at(network, junction);
+    return ends.empty() ? glm::vec2(0, 1) : ends.front().leaving;
+}
+
+float heading_of(glm::vec2 way) { return glm::degrees(std::atan2(way.x, way.y)); }
+
+float length_of(const std::vector<glm::vec2>& line) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < line.size(); ++i) length += glm::distance(line[i - 1], line[i]);
+    return length;
+}
+
+std::vector<glm::vec2> offset_line(const std::vector<glm::vec2>& line, float right) {
+    std::vector<glm::vec2> out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        // At a corner the offset follows the mean of the two pieces' ways, so neighbours share it.
+        const glm::vec2 before = i > 0 ? glm::normalize(line[i] - line[i - 1]) : glm::normalize(line[1] - line[0]);
+        const glm::vec2 after = i + 1 < line.size() ? glm::normalize(line[i + 1] - line[i]) : before;
+        const glm::vec2 sum = before + after;
+        const glm::vec2 mean = glm::length(sum) > 1e-4f ? glm::normalize(sum) : before;
+        const float stretch = 1.0f / std::max(0.2f, glm::dot(mean, before));
+        out.push_back(line[i] + right_of(mean) * right * stretch);
+    }
+    return out;
+}
+
+std::vector<glm::vec2> trimmed(const std::vector<glm::vec2>& line, float from_start, float from_end) {
+    const float length = length_of(line);
+    const float first = from_start;
+    const float last = length - from_end;
+    if (last - first < 1e-3f) return {};
+    std::vector<glm::vec2> out;
+    float at = 0.0f;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const float piece = glm::distance(line[i - 1], line[i]);
+        const auto point = [&](float along) { return line[i - 1] + (line[i] - line[i - 1]) * ((along - at) / piece); };
+        if (out.empty() && first < at + piece) out.push_back(point(first));
+        if (!out.empty() && last <= at + piece) {
+            out.push_back(point(last));
+            break;
+        }
+        if (!out.empty() && at + piece > first) out.push_back(line[i]);
+        at += piece;
+    }
+    return out;
+}
+
+}  // namespace busway
