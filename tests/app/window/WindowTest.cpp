@@ -201,7 +201,6 @@ TEST_F(WindowedGame, OnAPhoneShapedScreenTheDisplayHoldsItsCornersAndThePauseDim
 bool go_green(Rgb c) { return c.g > 120 && c.g > c.r + 50 && c.g > c.b + 40; }
 bool exit_red(Rgb c) { return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80; }
 bool title_gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 90; }
-bool white_text(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
 bool menu_box(Rgb c) { return c.r < 50 && c.g < 50 && c.b < 70 && c.b >= c.r; }
 /// The yellow bus's flank, in the shade of the turntable's light.
 bool shaded_yellow(Rgb c) { return c.r > 90 && c.g > 60 && c.b < 70 && c.r - c.b > 60 && c.r >= c.g; }
@@ -218,10 +217,10 @@ TEST_F(WindowedGame, TheMenuShowsItsButtonsOverTheGarageAndItsLevelsLocked) {
     // The title in gold on the dark bar across the top, the cash beside it.
     EXPECT_GT(menu.share(0.0, 0.0, 1.0, 0.1, menu_box), 0.5) << "no bar across the top";
     EXPECT_GT(menu.share(0.44, 0.02, 0.56, 0.09, title_gold), 0.05) << "no title";
-    EXPECT_GT(menu.share(0.8, 0.02, 0.98, 0.09, white_text), 0.03) << "no cash";
+    EXPECT_GT(menu.share(0.8, 0.02, 0.98, 0.09, text_white), 0.03) << "no cash";
     // PLAY, large and green with its white caption; settings blue and exit red beneath it.
     EXPECT_GT(menu.share(0.37, 0.59, 0.63, 0.72, go_green), 0.6) << "no play button";
-    EXPECT_GT(menu.share(0.42, 0.61, 0.58, 0.7, white_text), 0.05) << "no caption on the play button";
+    EXPECT_GT(menu.share(0.42, 0.61, 0.58, 0.7, text_white), 0.05) << "no caption on the play button";
     EXPECT_GT(menu.share(0.27, 0.78, 0.43, 0.86, button_blue), 0.5) << "no settings button";
     EXPECT_GT(menu.share(0.57, 0.78, 0.73, 0.86, exit_red), 0.5) << "no exit button";
     // Behind them, the town: sky over the streets, and the bus on its turntable.
