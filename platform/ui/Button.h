@@ -15,6 +15,10 @@ namespace bw {
 /// one, is a disabled component. Each event runs its handlers in the order they were added.
 class Button : public Component {
 public:
+    /// The clip heard when a button with click handlers is clicked. Driving pedals, steering and
+    /// horns act on the finger's touch and release alone, so they stay silent.
+    static constexpr const char* click_clip = "button_click";
+
     /// False greys the button out: it stays visible but ignores the finger.
     bool interactable() const { return interactable_; }
     void set_interactable(bool interactable) { interactable_ = interactable; }
@@ -37,7 +41,8 @@ public:
 
     /// Each runs its handlers when the button is usable; false (and nothing run) otherwise. A
     /// handler whose target is gone, lacks the method or disagrees on the argument logs an error
-    /// and is skipped.
+    /// and is skipped. A click that runs handlers is heard (`click_clip`, through the listener) and
+    /// traced as `sound` {path, clip}.
     bool click();
     bool pointer_down();
     bool pointer_up();
