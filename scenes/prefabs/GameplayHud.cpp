@@ -9,6 +9,7 @@
 #include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
 #include "play/LevelSummary.h"
+#include "play/QualitySetting.h"
 #include "play/VolumeSetting.h"
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/UiKit.h"
@@ -77,7 +78,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
                           &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
                           &bw::ScriptType::of<LevelSummary>(),
-                          &bw::ScriptType::of<VolumeSetting>()};
+                          &bw::ScriptType::of<VolumeSetting>(), &bw::ScriptType::of<QualitySetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
@@ -90,7 +91,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(minimap_path, any_widget, "the minimap camera draws into it");
     layout.require(briefing_path, {UiKind::label}, "the level's instructions");
     layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
-    layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's script");
+    layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's and the quality's scripts");
     layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
     return layout;
 }
@@ -104,6 +105,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
     scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
+    scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
     const UiBuilt hud = build_ui_layout(engine, layout, scripts);
     hud.at(briefing_path).get<bw::Label>()->set_text(briefing);

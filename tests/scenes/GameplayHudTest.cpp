@@ -136,6 +136,9 @@ Canvas/SettingPanel/Box
 Canvas/SettingPanel/Box/Title text "Settings"
 Canvas/SettingPanel/Box/VolumeCaption text "SOUND VOLUME"
 Canvas/SettingPanel/Box/Volume bind VolumeSetting.volume
+Canvas/SettingPanel/Box/QualityCaption text "GRAPHICS QUALITY"
+Canvas/SettingPanel/Box/QualityName bind QualitySetting.quality_name text ""
+Canvas/SettingPanel/Box/Quality bind QualitySetting.quality
 Canvas/SettingPanel/Box/Cancel click GameManager_ZR.OnSettingCancel
 Canvas/SettingPanel/Box/Cancel/Caption text "BACK"
 Canvas/FailPanel hidden bind GameManager_ZR.failpanel
