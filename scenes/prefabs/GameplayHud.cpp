@@ -1,6 +1,7 @@
 #include "scenes/prefabs/GameplayHud.h"
 
 #include "bus/FailReason.h"
+#include "bus/TripTally.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/ScriptType.h"
 #include "platform/ui/Button.h"
@@ -104,6 +105,12 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     });
     scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
     scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
+    // Not named by the layout: it only feeds the summary what the bus's scripts count.
+    scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& {
+        TripTally& tally = canvas.add<TripTally>();
+        bind_field(tally, "summary", canvas);
+        return tally;
+    });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });

@@ -62,7 +62,7 @@ GameManager/Horn3 bind GameManager_ZR.horn_sound
 GameManager/ReverseBeeper bind GameManager_ZR.reverse_sound
 GameManager/CoinSound hidden bind GameManager_ZR.coin_sound
 GameManager/GameplayMusic
-Canvas
+Canvas bind TripTally.summary
 Canvas/TopBar
 Canvas/TopBar/Currency text "$"
 Canvas/TopBar/Balance bind GameManager_ZR.balance text "0"
@@ -158,6 +158,14 @@ Canvas/CompletePanel/Currency text "$"
 Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
 Canvas/CompletePanel/TimeCaption text "TIME"
 Canvas/CompletePanel/Time bind LevelSummary.drive_time text "0:00"
+Canvas/CompletePanel/PassengersCaption text "PASSENGERS"
+Canvas/CompletePanel/Passengers bind LevelSummary.passengers text "0"
+Canvas/CompletePanel/FinesCaption text "FINES"
+Canvas/CompletePanel/Fines bind LevelSummary.fines text "$0"
+Canvas/CompletePanel/CoinsCaption text "COINS"
+Canvas/CompletePanel/Coins bind LevelSummary.coins text "0"
+Canvas/CompletePanel/GiftsCaption text "GIFTS"
+Canvas/CompletePanel/Gifts bind LevelSummary.gifts text "0"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton
