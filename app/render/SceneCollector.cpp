@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/DoorState.h"
+#include "platform/render/FireState.h"
 #include "platform/render/LightState.h"
 #include "platform/render/Visual.h"
 #include "platform/render/WalkState.h"
@@ -140,6 +141,10 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
     if (const auto* door = nearest<DoorState>(object)) input.door_open = door->openness(time_);
     if (const auto* walk = nearest<WalkState>(object)) input.walking = walk->walking;
     if (model == "traffic_light") input.light = light_phase(object);
+    if (const auto* fire = nearest<FireState>(object); fire != nullptr && model == "fire") {
+        input.fire = fire->stage;
+        input.fire_age = std::max(0.0, time_ - fire->since);
+    }
 
     scratch_.clear();
     PartSink sink(scratch_, world, seed_of(object));

@@ -111,7 +111,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     if (scene.carrier) {
         for (std::size_t i = 0; i < town.levels.size(); ++i) {
             const CarrierLevelData& level = *data.levels[i].carrier;
-            if (bw::Object* drop = build_carrier_level(engine, *town.levels[i], level)) {
+            if (bw::Object* drop = build_carrier_level(engine, *town.levels[i], level, hud)) {
                 links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
             }
             recovery.routes.emplace_back(route_path(engine, *town.levels[i], level.route));

@@ -34,6 +34,8 @@ constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
 constexpr const char* fail_path = "Canvas/FailPanel";
 constexpr const char* canvas_path = "Canvas";
 constexpr const char* settings_path = "Canvas/SettingPanel";
+constexpr const char* fire_warning_path = "Canvas/FireWarning";
+constexpr const char* fire_words_path = "Canvas/FireWarning/Text";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -94,6 +96,8 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
     layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's and the quality's scripts");
     layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
+    layout.require(fire_warning_path, any_widget, "shown before the bus catches fire");
+    layout.require(fire_words_path, {UiKind::label}, "what the bus fire's warning says");
     return layout;
 }
 
@@ -125,6 +129,8 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     parts.refill = &hud.at(refill_path);
     parts.fadepanel = &hud.at(fade_path);
     parts.minimap = &hud.at(minimap_path);
+    parts.fire_warning = &hud.at(fire_warning_path);
+    parts.fire_words = &hud.at(fire_words_path);
     parts.gameplay_sound = &add_sounds(engine, controller);
     return parts;
 }

@@ -106,6 +106,8 @@ Canvas/RefillNotice hidden
 Canvas/RefillNotice/Text text "Fuel tank refilled"
 Canvas/SuspectImage hidden bind GameManager_ZR.suspect_img
 Canvas/SuspectImage/Text text "A suspect is on board!"
+Canvas/FireWarning hidden
+Canvas/FireWarning/Text text ""
 Canvas/FadePanel hidden
 Canvas/InstructionPanel hidden bind GameManager_ZR.instructionpanel
 Canvas/InstructionPanel/Title text "Instructions"
