@@ -11,6 +11,7 @@ namespace bw {
 
 class Engine;
 class Object;
+class MapMarker;
 class Visual;
 class WheelPoses;
 
@@ -20,12 +21,16 @@ struct DrawTarget {
     const Frustum* frustum = nullptr;
     DrawList* list = nullptr;
     bool shadow_casters_only = false;
+    /// A minimap's view: it also gets the map markers, drawn this many metres to one of a map that
+    /// shows 60 m from its middle to its top (so they keep their size on the screen); 0 for others.
+    float map_scale = 0.0f;
 };
 
 /// Walks the scene and turns every Visual on an active object into parts of its model, with the road
-/// furniture that the roads imply, for each target that can see it. What moves in a model (doors,
-/// strides, lamps, wheels) comes from the render-state components that scripts and movers write;
-/// it only reads the scene and keeps nothing of it from one frame to the next.
+/// furniture that the roads imply, for each target that can see it, and every MapMarker into the
+/// minimap targets. What moves in a model (doors, strides, lamps, wheels, fires) comes from the
+/// render-state components that scripts and movers write; it only reads the scene and keeps nothing
+/// of it from one frame to the next.
 class SceneCollector {
 public:
     void collect(const Engine& engine, const std::vector<DrawTarget>& targets);
@@ -36,6 +41,7 @@ private:
     void draw(const Object& object, const Visual& visual, const glm::mat4& world, const std::vector<DrawTarget>& targets,
               bool wheels_elsewhere);
     void draw_wheels(const WheelPoses& wheels, const glm::mat4& world, const std::vector<DrawTarget>& targets);
+    void draw_marker(const MapMarker& marker, const glm::mat4& world, const std::vector<DrawTarget>& targets);
     void deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius);
     void add_road(const Visual& visual, const glm::mat4& world);
     void deliver_roads(const std::vector<DrawTarget>& targets);

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/path/Path.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapMarker.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/VehicleController.h"
@@ -139,6 +140,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
         vehicle.touch = hud.controlpanel->get<bw::OnScreenControls>();
         vehicle.set_reports(reports_for(gm));
         fit_player(engine, vehicle, buses[i], links);
+        vehicle.object().add<bw::MapMarker>().kind = bw::MapMarker::Kind::player;
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
         recovery.vehicles.emplace_back(vehicle);
