@@ -4,6 +4,7 @@
 #include "bus/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FireState.h"
+#include "play/GameManager_ZR.h"
 #include "play/vocabulary/Vocabulary.h"
 
 namespace busway {
@@ -22,6 +23,11 @@ void FireWarning::describe(bw::ScriptBuilder<FireWarning>& s) {
 void FireWarning::start() { started_at_ = engine().clock().time; }
 
 void FireWarning::update() {
+    // The fail panel says why the level was lost; the warning has had its say.
+    const GameManager_ZR* gm = linked(&GameManager_ZR::instance);
+    if (gm != nullptr && gm->failpanel.get() != nullptr && gm->failpanel->active_self()) {
+        set_shown(&FireWarning::warning, false);
+    }
     if (stage_ == Stage::called_off || stage_ == Stage::burning) return;
     if (fire_child < object().child_count() && object().child(fire_child).active_self()) {
         stage_ = Stage::burning;

@@ -10,7 +10,7 @@ namespace busway {
 /// engine some seconds before the fire, then the flames at the bus once the timer shows its fire
 /// effect (child 0) and the warning saying so. Child 1 is the smoke. Once a pick-up has called the
 /// fire off (`Player::isfire`), the warning and the smoke go; a fire already burning burns on, as
-/// the timer's does.
+/// the timer's does. The warning goes when the fail panel shows, which says why the level was lost.
 class FireWarning : public bw::Script<FireWarning> {
 public:
     static constexpr const char* script_name = "FireWarning";

@@ -55,6 +55,8 @@ TEST_F(FireWarningScene, TheWarningAndTheSmokeComeBeforeTheFireAndTheFlamesBurnA
 
     play_until(183.0);
     EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"});
+    EXPECT_FALSE(warning().active_self()) << "the fail panel says why now";
+    EXPECT_TRUE(effect(0).active_self()) << "the bus burns on under it";
 }
 
 TEST_F(FireWarningScene, APickUpDuringTheWarningCallsOffTheWarningTheSmokeAndTheFire) {
