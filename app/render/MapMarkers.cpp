@@ -14,9 +14,10 @@ void compose_map_marker(MapMarker::Kind kind, PartSink& sink) {
     sink.set_casts_shadow(false);
     switch (kind) {
         case MapMarker::Kind::player:
-            // A dark rim a little under and around the arrow, so it reads over roads and grass alike.
-            sink.add(MeshId::arrow, {0.0f, -0.3f, 0.0f}, {10.5f, 0.3f, 12.0f}, outline, Material::glow);
-            sink.add(MeshId::arrow, glm::vec3(0.0f), {8.0f, 0.3f, 9.5f}, white, Material::glow);
+            // A dark rim a little under and around the arrow, so it reads over roads and grass alike;
+            // above the zones' markers, so a bus in a stop still shows.
+            sink.add(MeshId::arrow, {0.0f, 2.7f, 0.0f}, {10.5f, 0.3f, 12.0f}, outline, Material::glow);
+            sink.add(MeshId::arrow, {0.0f, 3.0f, 0.0f}, {8.0f, 0.3f, 9.5f}, white, Material::glow);
             break;
         case MapMarker::Kind::stop:
             sink.add(MeshId::cylinder, {0.0f, -0.3f, 0.0f}, {9.0f, 0.3f, 9.0f}, outline, Material::glow);

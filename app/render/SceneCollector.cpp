@@ -22,6 +22,8 @@ namespace bw {
 namespace {
 constexpr float model_margin = 4.0f;  ///< m that composed models may reach beyond their box
 constexpr float map_marker_height = 40.0f;  ///< m above its object
+/// Markers' size on a map that shows 60 m from its middle to its top: big enough to read at a glance.
+constexpr float map_marker_scale = 1.6f;
 
 glm::mat4 local_matrix(const Object& object) {
     return glm::scale(glm::translate(glm::mat4(1.0f), object.local_position()) * glm::mat4_cast(object.local_rotation()),
@@ -140,11 +142,11 @@ void SceneCollector::draw_marker(const MapMarker& marker, const glm::mat4& world
         // High over the roofs and level, so the map's own picture never covers a marker.
         const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {at.x, at.y + map_marker_height, at.z}),
                                             heading, glm::vec3(0, 1, 0)) *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(target.map_scale));
+                                glm::scale(glm::mat4(1.0f), glm::vec3(target.map_scale * map_marker_scale));
         scratch_.clear();
         PartSink sink(scratch_, place, 0.0f);
         compose_map_marker(marker.kind, sink);
-        if (!target.frustum->sees_sphere(glm::vec3(place[3]), 10.0f * target.map_scale)) continue;
+        if (!target.frustum->sees_sphere(glm::vec3(place[3]), 10.0f * target.map_scale * map_marker_scale)) continue;
         for (const Part& part : scratch_) target.list->add(part);
     }
 }
