@@ -15,6 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace bw {
@@ -176,8 +177,14 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
     scratch_.clear();
     PartSink sink(scratch_, world, seed_of(object));
     library_.compose(input, sink);
-    const float radius = 0.5f * glm::length(visual.size) * largest_scale(world) + model_margin;
-    deliver(targets, glm::vec3(world[3]), radius);
+    const glm::vec3 centre(world[3]);
+    float radius = 0.5f * glm::length(visual.size) * largest_scale(world) + model_margin;
+    // A model may reach far beyond its box (the smoke over a fire): it stays in view while any part does.
+    for (const Part& part : scratch_) {
+        const float part_reach = 0.5f * largest_scale(part.model) * std::sqrt(3.0f);
+        radius = std::max(radius, glm::length(glm::vec3(part.model[3]) - centre) + part_reach);
+    }
+    deliver(targets, centre, radius);
 }
 
 void SceneCollector::deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius) {
