@@ -32,14 +32,14 @@ void FireWarning::update() {
     if (fire_child < object().child_count() && object().child(fire_child).active_self()) {
         stage_ = Stage::burning;
         light(fire_child);
-        if (smoke_child < object().child_count()) object().child(smoke_child).set_active(false);
+        put_out_smoke();
         warn(burning_text);
         return;
     }
     if (called_off()) {
         if (stage_ == Stage::overheating) {
             set_shown(&FireWarning::warning, false);
-            if (smoke_child < object().child_count()) object().child(smoke_child).set_active(false);
+            put_out_smoke();
         }
         stage_ = Stage::called_off;
         return;
@@ -72,6 +72,10 @@ bool FireWarning::light(std::size_t index) {
     effect.set_active(true);
     if (auto* fire = effect.get<bw::FireState>()) fire->since = engine().clock().time;
     return true;
+}
+
+void FireWarning::put_out_smoke() {
+    if (smoke_child < object().child_count()) object().child(smoke_child).set_active(false);
 }
 
 void FireWarning::put_at_bus() {

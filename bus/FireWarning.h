@@ -35,6 +35,7 @@ private:
     void warn(const char* text);
     /// Shows child `index` with its fire's stage beginning now; false when there is no such child.
     bool light(std::size_t index);
+    void put_out_smoke();
     void put_at_bus();
 
     double started_at_ = 0.0;

@@ -67,7 +67,7 @@ void compose_fire(const ModelInput& input, PartSink& sink) {
         flames(age, size, sink);
         smoke(age, size.y * 0.8f, {10, 0.3f, 11.0f, 2.2f, 0.1f, 0.8f}, sink);
     } else {
-        smoke(age, 0.2f, {6, 0.45f, 5.0f, 1.0f, 0.62f, 0.55f}, sink);
+        smoke(age, 0.2f, {8, 0.45f, 5.0f, 1.1f, 0.7f, 0.4f}, sink);
     }
     sink.set_casts_shadow(true);
 }
