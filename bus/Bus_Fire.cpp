@@ -7,7 +7,6 @@
 namespace busway {
 
 namespace {
-constexpr double seconds_to_fire = 180.0;
 constexpr double seconds_burning = 2.5;
 constexpr std::size_t fire_child = 0;
 }  // namespace

@@ -12,6 +12,9 @@ public:
     static constexpr const char* script_name = "Bus_Fire";
     static void describe(bw::ScriptBuilder<Bus_Fire>& s);
 
+    /// Game s from the timer's first frame to the fire.
+    static constexpr double seconds_to_fire = 180.0;
+
     void start() override;
 
     bw::Routine fire_wait();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -55,7 +56,7 @@ public:
     bool isloading = false;  ///< a level mode's scene is being loaded
     bool isfree = false;     ///< a free mode's scene is being loaded
     /// The clip of a click, played once on this object's sound source.
-    std::string buttonsound = "click";
+    std::string buttonsound = bw::Button::click_clip;
 
     void awake() override;
     void start() override;

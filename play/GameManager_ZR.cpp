@@ -30,7 +30,6 @@ constexpr double continue_delay = 0.3;
 constexpr double win_cam_delay = 0.2;
 
 constexpr int speed_limit_level = 7;
-constexpr int speed_fine = 200;
 constexpr double speed_notice_seconds = 1.5;
 constexpr double speed_fine_interval = 5.0;
 

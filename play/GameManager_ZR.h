@@ -76,6 +76,8 @@ public:
     static constexpr const char* whistle_clip = "whistle";
     static constexpr const char* win_clip = "win_jingle";
     static constexpr const char* fail_clip = "fail";
+    /// The fine for speeding in the speed-limit level, $.
+    static constexpr int speed_fine = 200;
 
     void awake() override;
     void start() override;

@@ -188,8 +188,13 @@ Clip fail_sound() {
     });
 }
 
-Clip click() {
-    return render(0.05, [](double t) { return 0.4 * std::exp(-t * 120.0) * std::sin(tau * 1500.0 * t); });
+/// A short tick with a body under it, so a press is felt and not only heard as a high beep.
+Clip button_click() {
+    return render(0.06, [](double t) {
+        const double tick = std::exp(-t * 140.0) * std::sin(tau * 1800.0 * t);
+        const double body = 0.6 * std::exp(-t * 70.0) * std::sin(tau * 620.0 * t);
+        return 0.45 * (tick + body) * envelope(t, 0.06, 0.0005, 0.01);
+    });
 }
 
 /// A bell-like note: partials that die away faster the higher they are.
@@ -258,7 +263,7 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"brake_squeal", brake_squeal},
         {"beep", beep},
         {"crash", crash},
-        {"click", click},
+        {"button_click", button_click},
         {"blast", blast},
         {"beep_go", beep_go},
         {"win_jingle", win_jingle},

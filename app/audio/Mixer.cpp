@@ -30,7 +30,8 @@ void Mixer::update(const std::vector<VoiceRequest>& playing, const std::vector<V
     for (const VoiceRequest& request : one_shots) {
         if (!request.clip || request.clip->samples.empty()) continue;
         if (one_shots_.size() >= most_one_shots) one_shots_.erase(one_shots_.begin());
-        one_shots_.push_back(Voice{request.clip, 0.0, request.volume, request.volume, request.pitch, false, false});
+        one_shots_.push_back(
+            Voice{request.clip, 0.0, request.volume, request.volume, request.pitch, false, false, request.through_pause});
     }
 }
 
@@ -55,12 +56,13 @@ bool Mixer::play(Voice& voice, float* out, std::size_t frames) {
 
 void Mixer::render(float* out, std::size_t frames) {
     std::fill(out, out + frames, 0.0f);
-    if (paused_) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (play(it->second, out, frames)) ++it;
-        else it = voices_.erase(it);
+    if (!paused_) {
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            if (play(it->second, out, frames)) ++it;
+            else it = voices_.erase(it);
+        }
     }
-    std::erase_if(one_shots_, [&](Voice& voice) { return !play(voice, out, frames); });
+    std::erase_if(one_shots_, [&](Voice& voice) { return (!paused_ || voice.through_pause) && !play(voice, out, frames); });
     for (std::size_t i = 0; i < frames; ++i) out[i] = std::tanh(out[i]);
 }
 

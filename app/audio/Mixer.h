@@ -17,6 +17,8 @@ struct VoiceRequest {
     float volume = 1.0f;  ///< 0..1, the listener's volume included
     float pitch = 1.0f;   ///< playback speed
     bool loop = false;
+    /// A one-shot of the interface: heard while the listener is paused too.
+    bool through_pause = false;
 };
 
 /// Mixes the voices into a mono stream. The game thread hands it the wanted voices each frame; the
@@ -27,7 +29,8 @@ class Mixer {
 public:
     /// The sources playing now (replacing the last list) and the one-shots started since.
     void update(const std::vector<VoiceRequest>& playing, const std::vector<VoiceRequest>& one_shots);
-    /// Silence that keeps every voice where it is (the listener is paused).
+    /// Silence that keeps every voice where it is (the listener is paused), but for the one-shots
+    /// that play through a pause.
     void set_paused(bool paused) { paused_ = paused; }
     /// Adds nothing and overwrites `out` with `frames` mono samples.
     void render(float* out, std::size_t frames);
@@ -43,6 +46,7 @@ private:
         float pitch = 1.0f;
         bool loop = false;
         bool wanted = true;
+        bool through_pause = false;
     };
     /// Adds the voice into `out`; false once it has nothing more to play.
     static bool play(Voice& voice, float* out, std::size_t frames);

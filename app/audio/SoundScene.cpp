@@ -5,6 +5,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bw {
 
@@ -49,6 +50,11 @@ SoundScene::Frame SoundScene::read(Engine& engine) {
     hum.pitch = engine_pitch(engine);
     hum.volume = engine_loudness(engine);
     for (const auto& root : engine.roots()) visit(engine, *root, listener_volume, hum, frame);
+    for (const std::string& name : std::exchange(engine.listener().interface_clips, {})) {
+        if (auto clip = clip_for(engine, name, nullptr)) {
+            frame.one_shots.push_back({0, std::move(clip), listener_volume, 1.0f, false, true});
+        }
+    }
     return frame;
 }
 
@@ -58,13 +64,13 @@ void SoundScene::visit(Engine& engine, Object& object, float listener_volume, co
         auto* source = dynamic_cast<SoundSource*>(component.get());
         if (source == nullptr) continue;
         for (const SoundSource::OneShot& shot : source->take_one_shots()) {
-            if (auto clip = clip_for(engine, shot.clip, object)) {
+            if (auto clip = clip_for(engine, shot.clip, &object)) {
                 const float volume = shot.volume * source->volume() * listener_volume;
                 frame.one_shots.push_back({0, std::move(clip), volume, 1.0f, false});
             }
         }
         if (!source->playing() || source->clip().empty()) continue;
-        auto clip = clip_for(engine, source->clip(), object);
+        auto clip = clip_for(engine, source->clip(), &object);
         if (!clip) continue;
         const bool engine_sound = source->follows_engine();
         const float volume = source->volume() * listener_volume * (engine_sound ? hum.volume : 1.0f);
@@ -74,10 +80,11 @@ void SoundScene::visit(Engine& engine, Object& object, float listener_volume, co
     for (std::size_t i = 0; i < object.child_count(); ++i) visit(engine, object.child(i), listener_volume, hum, frame);
 }
 
-std::shared_ptr<const Clip> SoundScene::clip_for(Engine& engine, const std::string& name, const Object& source) {
+std::shared_ptr<const Clip> SoundScene::clip_for(Engine& engine, const std::string& name, const Object* source) {
     auto clip = clips_.clip(name);
     if (!clip && missing_.insert(name).second) {
-        engine.log_error("no sound clip is called \"" + name + "\" (a sound source on " + source.path() + ")");
+        const std::string from = source != nullptr ? "a sound source on " + source->path() : "the interface";
+        engine.log_error("no sound clip is called \"" + name + "\" (" + from + ")");
     }
     return clip;
 }

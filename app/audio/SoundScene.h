@@ -16,8 +16,10 @@ class Object;
 /// Reads the engine's audio model for the mixer: every playing sound source on an active object at
 /// its volume times the listener's, each with the clip it names, the one-shots the sources started,
 /// and the listener's pause. Sources that follow an engine play at the pace of the vehicle that
-/// reports to the player's heads-up display, louder as it pulls harder. It takes the one-shots (that
-/// is what they wait for) and changes nothing else. A clip name the synthesiser lacks is an error in
+/// reports to the player's heads-up display, louder as it pulls harder. The listener's interface
+/// clips (a button's click) come as one-shots at the listener's volume that play through a pause.
+/// It takes the one-shots and the interface clips (that is what they wait for) and changes nothing
+/// else. A clip name the synthesiser lacks is an error in
 /// the engine's log, once per name, and that sound stays silent.
 class SoundScene {
 public:
@@ -39,8 +41,9 @@ public:
 
 private:
     void visit(Engine& engine, Object& object, float listener_volume, const VoiceRequest& hum, Frame& frame);
-    /// The clip `name`, or nullptr, logging a missing one once as an error naming `source`'s object.
-    std::shared_ptr<const Clip> clip_for(Engine& engine, const std::string& name, const Object& source);
+    /// The clip `name`, or nullptr, logging a missing one once as an error naming `source`'s object
+    /// (none: the interface).
+    std::shared_ptr<const Clip> clip_for(Engine& engine, const std::string& name, const Object* source);
 
     ClipSynth clips_;
     std::unordered_set<std::string> missing_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/FireState.h"
 #include "platform/render/LightState.h"
 #include "platform/render/WheelPoses.h"
 
@@ -24,6 +25,10 @@ struct ModelInput {
     bool draws_wheels = true;  ///< false when the vehicle's wheels are drawn from elsewhere
     /// The lit lamp of a traffic light, from its LightState; empty for every other model.
     std::optional<LightPhase> light{};
+    /// How far a fire has got and for how long (game s), from its FireState; empty for every other
+    /// model.
+    std::optional<FireState::Stage> fire{};
+    double fire_age = 0.0;
     /// Where a vehicle body's axles are along its length, in its own space; empty for its defaults.
     std::vector<float> axles{};
 };

@@ -1,5 +1,6 @@
 #include "app/render/ModelLibrary.h"
 
+#include "app/render/EffectModels.h"
 #include "app/render/MarkerModels.h"
 #include "app/render/MeshBuilder.h"
 #include "app/render/PeopleModels.h"
@@ -96,7 +97,8 @@ ModelLibrary::ModelLibrary()
                  {"gift", compose_gift},
                  {"finish", compose_finish},
                  {"cone", compose_cone},
-                 {"barrier", compose_barrier}} {}
+                 {"barrier", compose_barrier},
+                 {"fire", compose_fire}} {}
 
 bool ModelLibrary::compose(const ModelInput& input, PartSink& sink) const {
     const auto found = composers_.find(input.visual.model);

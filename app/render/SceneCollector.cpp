@@ -1,10 +1,13 @@
 #include "app/render/SceneCollector.h"
 
+#include "app/render/MapMarkers.h"
 #include "app/render/VehicleModels.h"
 
 #include "platform/core/Engine.h"
 #include "platform/render/DoorState.h"
+#include "platform/render/FireState.h"
 #include "platform/render/LightState.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/Visual.h"
 #include "platform/render/WalkState.h"
 #include "platform/render/WheelPoses.h"
@@ -12,12 +15,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace bw {
 
 namespace {
 constexpr float model_margin = 4.0f;  ///< m that composed models may reach beyond their box
+constexpr float map_marker_height = 40.0f;  ///< m above its object
+/// Markers' size on a map that shows 60 m from its middle to its top: big enough to read at a glance.
+constexpr float map_marker_scale = 1.6f;
 
 glm::mat4 local_matrix(const Object& object) {
     return glm::scale(glm::translate(glm::mat4(1.0f), object.local_position()) * glm::mat4_cast(object.local_rotation()),
@@ -106,6 +113,9 @@ void SceneCollector::visit(const Object& object, const glm::mat4& parent_world, 
     const bool wheels_elsewhere = under_placed_wheels || wheels != nullptr;
     if (visual != nullptr && visual->enabled() && !skipped) draw(object, *visual, world, targets, wheels_elsewhere);
     if (wheels != nullptr) draw_wheels(*wheels, world, targets);
+    if (const auto* marker = object.get<MapMarker>(); marker != nullptr && marker->enabled()) {
+        draw_marker(*marker, world, targets);
+    }
     for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), world, targets, wheels_elsewhere);
 }
 
@@ -119,6 +129,25 @@ void SceneCollector::draw_wheels(const WheelPoses& wheels, const glm::mat4& worl
         reach = std::max(reach, glm::length(wheel.centre) + wheel.radius);
     }
     deliver(targets, glm::vec3(world[3]), reach * largest_scale(world) + 1.0f);
+}
+
+void SceneCollector::draw_marker(const MapMarker& marker, const glm::mat4& world,
+                                 const std::vector<DrawTarget>& targets) {
+    const glm::vec3 at(world[3]);
+    const glm::vec3 ahead(world * glm::vec4(0, 0, 1, 0));
+    const float heading = glm::length(glm::vec2(ahead.x, ahead.z)) > 1e-4f ? std::atan2(ahead.x, ahead.z) : 0.0f;
+    for (const DrawTarget& target : targets) {
+        if (target.map_scale <= 0.0f) continue;
+        // High over the roofs and level, so the map's own picture never covers a marker.
+        const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {at.x, at.y + map_marker_height, at.z}),
+                                            heading, glm::vec3(0, 1, 0)) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(target.map_scale * map_marker_scale));
+        scratch_.clear();
+        PartSink sink(scratch_, place, 0.0f);
+        compose_map_marker(marker.kind, sink);
+        if (!target.frustum->sees_sphere(glm::vec3(place[3]), 10.0f * target.map_scale * map_marker_scale)) continue;
+        for (const Part& part : scratch_) target.list->add(part);
+    }
 }
 
 void SceneCollector::draw(const Object& object, const Visual& visual, const glm::mat4& world,
@@ -137,12 +166,22 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
     if (const auto* door = nearest<DoorState>(object)) input.door_open = door->openness(time_);
     if (const auto* walk = nearest<WalkState>(object)) input.walking = walk->walking;
     if (model == "traffic_light") input.light = light_phase(object);
+    if (const auto* fire = nearest<FireState>(object); fire != nullptr && model == "fire") {
+        input.fire = fire->stage;
+        input.fire_age = std::max(0.0, time_ - fire->since);
+    }
 
     scratch_.clear();
     PartSink sink(scratch_, world, seed_of(object));
     library_.compose(input, sink);
-    const float radius = 0.5f * glm::length(visual.size) * largest_scale(world) + model_margin;
-    deliver(targets, glm::vec3(world[3]), radius);
+    const glm::vec3 centre(world[3]);
+    float radius = 0.5f * glm::length(visual.size) * largest_scale(world) + model_margin;
+    // A model may reach far beyond its box (the smoke over a fire): it stays in view while any part does.
+    for (const Part& part : scratch_) {
+        const float part_reach = 0.5f * largest_scale(part.model) * std::sqrt(3.0f);
+        radius = std::max(radius, glm::length(glm::vec3(part.model[3]) - centre) + part_reach);
+    }
+    deliver(targets, centre, radius);
 }
 
 void SceneCollector::deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius) {

@@ -10,6 +10,7 @@ namespace bw {
 
 class Engine;
 class Object;
+class MapMarker;
 class Visual;
 class WheelPoses;
 
@@ -19,10 +20,14 @@ struct DrawTarget {
     const Frustum* frustum = nullptr;
     DrawList* list = nullptr;
     bool shadow_casters_only = false;
+    /// A minimap's view: it also gets the map markers, drawn this many metres to one of a map that
+    /// shows 60 m from its middle to its top (so they keep their size on the screen); 0 for others.
+    float map_scale = 0.0f;
 };
 
 /// Walks the scene and turns every Visual on an active object into parts of its model, for each
-/// target that can see it. What moves in a model (doors, strides, lamps, wheels) comes from the
+/// target that can see it, and every MapMarker into the minimap targets. What moves in a model
+/// (doors, strides, lamps, wheels, fires) comes from the
 /// render-state components that scripts and movers write; it only reads the scene and keeps nothing
 /// of it from one frame to the next.
 class SceneCollector {
@@ -35,6 +40,7 @@ private:
     void draw(const Object& object, const Visual& visual, const glm::mat4& world, const std::vector<DrawTarget>& targets,
               bool wheels_elsewhere);
     void draw_wheels(const WheelPoses& wheels, const glm::mat4& world, const std::vector<DrawTarget>& targets);
+    void draw_marker(const MapMarker& marker, const glm::mat4& world, const std::vector<DrawTarget>& targets);
     void deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius);
 
     ModelLibrary library_;

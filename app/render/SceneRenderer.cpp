@@ -65,7 +65,8 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
     if (minimap_camera != nullptr) {
         minimap_view = ViewPoint::of(*minimap_camera, profile.draw_distance);
         minimap_frustum.emplace(minimap_view->projection(minimap_aspect) * minimap_view->view());
-        targets.push_back({&*minimap_frustum, &minimap_list_, false});
+        const float half_height = minimap_camera->orthographic_half_height;
+        targets.push_back({&*minimap_frustum, &minimap_list_, false, half_height > 0.0f ? half_height / 60.0f : 1.0f});
     }
     collector_.collect(engine, targets);
 

@@ -8,6 +8,8 @@ void StoreBanner::follow(const Store& store, double real_seconds) {
     left_seconds_ -= real_seconds;
     if (store.notice_count() == seen_ || !store.notice()) return;
     seen_ = store.notice_count();
+    // The scene's notice panel shows the damage found at open until the player dismisses it.
+    if (store.unread_open_notice() == store.notice()) return;
     text_ = *store.notice();
     left_seconds_ = shown_seconds;
 }

@@ -6,8 +6,9 @@ namespace bw {
 
 class Store;
 
-/// The saved progress store's notices over the game in a window: a damaged file set aside, commits
-/// that began to fail or work again. Each new notice stays up for a few seconds of real time, so a
+/// The saved progress store's notices over the game in a window: commits that began to fail or work
+/// again. The damage found at open is the scenes' notice panel's to show, which stays until the
+/// player dismisses it. Each new notice stays up for a few seconds of real time, so a
 /// player who looked away while driving still catches it, and then leaves the picture clear.
 class StoreBanner {
 public:

@@ -330,7 +330,7 @@ void WindowRunner::feed_input() {
 RenderStats WindowRunner::draw() {
     RenderStats stats;
     font_->begin_frame();
-    const GraphicsProfile profile = GraphicsProfile::for_quality(engine_->settings().graphics_quality());
+    const GraphicsProfile profile = GraphicsProfile::for_quality(engine_->graphics_quality());
     const Camera* minimap = ViewPoint::minimap_camera(*engine_);
     ScreenRect minimap_rect = UiPainter::default_minimap_rect(scale_);
     if (minimap != nullptr) {

@@ -31,6 +31,16 @@ Engine::~Engine() {
     trace_.flush();
 }
 
+GraphicsQuality Engine::graphics_quality() const {
+    const auto& entries = store_->entries();
+    const auto found = entries.find(graphics_quality_key);
+    if (found == entries.end()) return settings_.graphics_quality();
+    const int* chosen = std::get_if<int>(&found->second);
+    const bool a_quality = chosen != nullptr && *chosen >= static_cast<int>(GraphicsQuality::low) &&
+                           *chosen <= static_cast<int>(GraphicsQuality::high);
+    return a_quality ? static_cast<GraphicsQuality>(*chosen) : settings_.graphics_quality();
+}
+
 void Engine::set_store(std::unique_ptr<Store> store) {
     if (store_) store_->flush();
     store_ = std::move(store);

@@ -70,6 +70,12 @@ public:
     SceneCatalog& scenes() { return scenes_; }
     const Settings& settings() const { return settings_; }
     void set_settings(Settings settings) { settings_ = std::move(settings); }
+    /// The store key of the player's graphics quality: 0 low, 1 medium, 2 high. The engine's own,
+    /// named apart from the game's keys.
+    static constexpr std::string_view graphics_quality_key = "bw.graphics_quality";
+    /// The quality the window draws at: the player's stored choice, or the settings file's while the
+    /// player has made none (or the stored value is no quality).
+    GraphicsQuality graphics_quality() const;
     AudioListener& listener() { return listener_; }
     Screen& screen() { return screen_; }
     DriveInput& input() { return input_; }

@@ -230,6 +230,10 @@ GraphicsQuality Settings::graphics_quality() const {
     return static_cast<GraphicsQuality>(index);
 }
 
+std::string_view Settings::quality_name(GraphicsQuality quality) {
+    return quality_names[static_cast<std::size_t>(quality)];
+}
+
 Settings::Entry* Settings::find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).find(key)); }
 
 const Settings::Entry* Settings::find(std::string_view key) const {

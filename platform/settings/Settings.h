@@ -38,6 +38,8 @@ public:
     const std::string& text(std::string_view key) const;
     /// "graphics_quality" as a value.
     GraphicsQuality graphics_quality() const;
+    /// The name the settings file gives `quality`: "low", "medium" or "high".
+    static std::string_view quality_name(GraphicsQuality quality);
 
 private:
     struct Entry {

@@ -35,6 +35,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     store->values_ = std::move(opened.values);
     store->notice_ = std::move(opened.notice);
     store->notice_count_ = store->notice_ ? 1 : 0;
+    store->unread_open_notice_ = store->notice_;
     store->writer_ = std::make_unique<Writer>(std::move(opened.db));
     return store;
 }

@@ -74,6 +74,11 @@ public:
     /// The latest sentence for the player: a damaged file set aside at open, commits that began to
     /// fail while playing, or commits that work again. Each change of the outcome is told once.
     const std::optional<std::string>& notice() const { return notice_; }
+    /// The notice of `open` (a damaged file set aside, keys lost) until the player has read it on a
+    /// screen that stays until dismissed; empty when the file opened cleanly or once it was read.
+    const std::optional<std::string>& unread_open_notice() const { return unread_open_notice_; }
+    /// The player dismissed the notice of `open`.
+    void mark_open_notice_read() { unread_open_notice_.reset(); }
     /// Notices so far (the one of `open` included), so a screen can tell a new one from one it showed.
     int notice_count() const { return notice_count_; }
     /// Called on the main thread with each notice after `open`, from the `tick` or `commit` that
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<Writer> writer_;
     std::filesystem::path file_;
     std::optional<std::string> notice_;
+    std::optional<std::string> unread_open_notice_;
     int notice_count_ = 0;
     std::function<void(const std::string&)> notice_observer_;
     std::optional<std::string> write_error_;

@@ -57,7 +57,14 @@ void find_last(const Object& object, ButtonRole role, Button*& top) {
 
 bool Button::usable() const { return interactable_ && is_active_and_enabled(); }
 
-bool Button::click() { return run(on_click_); }
+bool Button::click() {
+    if (!usable()) return false;
+    if (!on_click_.empty() && click_heard_) {
+        engine().trace().emit("sound", {{"path", object().path()}, {"clip", click_clip}});
+        engine().listener().play_interface(click_clip);
+    }
+    return run(on_click_);
+}
 bool Button::pointer_down() { return run(on_pointer_down_); }
 bool Button::pointer_up() { return run(on_pointer_up_); }
 

@@ -15,11 +15,18 @@ namespace bw {
 /// one, is a disabled component. Each event runs its handlers in the order they were added.
 class Button : public Component {
 public:
+    /// The clip heard when a button with click handlers is clicked. Driving pedals, steering and
+    /// horns act on the finger's touch and release alone, so they stay silent.
+    static constexpr const char* click_clip = "button_click";
+
     /// False greys the button out: it stays visible but ignores the finger.
     bool interactable() const { return interactable_; }
     void set_interactable(bool interactable) { interactable_ = interactable; }
     /// Active in the hierarchy, enabled and interactable.
     bool usable() const;
+    /// False when a handler plays its own click (the menu's controller does), so it is heard once.
+    bool click_heard() const { return click_heard_; }
+    void set_click_heard(bool heard) { click_heard_ = heard; }
     /// What the button stands for, for keys that press it; none unless the scene says so.
     ButtonRole role() const { return role_; }
     void set_role(ButtonRole role) { role_ = role; }
@@ -37,7 +44,8 @@ public:
 
     /// Each runs its handlers when the button is usable; false (and nothing run) otherwise. A
     /// handler whose target is gone, lacks the method or disagrees on the argument logs an error
-    /// and is skipped.
+    /// and is skipped. A click that runs handlers is heard (`click_clip`, through the listener) and
+    /// traced as `sound` {path, clip}, unless its click is not to be heard.
     bool click();
     bool pointer_down();
     bool pointer_up();
@@ -61,6 +69,7 @@ private:
     bool run(const std::vector<ButtonHandler>& handlers);
 
     bool interactable_ = true;
+    bool click_heard_ = true;
     ButtonRole role_ = ButtonRole::none;
     std::vector<ButtonHandler> on_click_;
     std::vector<ButtonHandler> on_pointer_down_;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/path/Path.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapMarker.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/VehicleController.h"
@@ -110,7 +111,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     if (scene.carrier) {
         for (std::size_t i = 0; i < town.levels.size(); ++i) {
             const CarrierLevelData& level = *data.levels[i].carrier;
-            if (bw::Object* drop = build_carrier_level(engine, *town.levels[i], level)) {
+            if (bw::Object* drop = build_carrier_level(engine, *town.levels[i], level, hud)) {
                 links.drop_zones.emplace_back(static_cast<int>(i) + 1, drop);
             }
             recovery.routes.emplace_back(route_path(engine, *town.levels[i], level.route));
@@ -138,6 +139,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
         vehicle.touch = hud.controlpanel->get<bw::OnScreenControls>();
         vehicle.set_reports(reports_for(gm));
         fit_player(engine, vehicle, buses[i], links);
+        vehicle.object().add<bw::MapMarker>().kind = bw::MapMarker::Kind::player;
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
         recovery.vehicles.emplace_back(vehicle);

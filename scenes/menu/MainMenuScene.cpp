@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleController.h"
+#include "play/QualitySetting.h"
 #include "play/vocabulary/ProgressKeys.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/DataReader.h"
@@ -49,6 +50,7 @@ constexpr const char* bus_panel_path = "MenuCanvas/BusPanel";
 constexpr const char* level_panel_path = "MenuCanvas/LevelPanel";
 constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButton";
 constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
+constexpr const char* settings_path = "MenuCanvas/SettingPanel";
 
 struct LevelGroup {
     const char* path;         ///< the group of one mode's level buttons
@@ -142,6 +144,16 @@ void build_garage(bw::Engine& engine, const std::vector<BusData>& buses, carsel_
     bind_field(orbit, "target", spot);
 }
 
+/// The controller plays its own click in its handlers; the buttons it handles are not heard twice.
+void silence_own_clicks(bw::Object& widget, const MenuManager_ZR& menu) {
+    if (bw::Button* button = widget.get<bw::Button>()) {
+        for (const bw::ButtonHandler& handler : button->on_click()) {
+            if (handler.target.get() == &menu) button->set_click_heard(false);
+        }
+    }
+    for (std::size_t i = 0; i < widget.child_count(); ++i) silence_own_clicks(widget.child(i), menu);
+}
+
 void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& town, const std::vector<BusData>& buses) {
     bw::Object& controller = engine.create("MenuManager");
     controller.add<bw::SoundSource>();
@@ -155,8 +167,10 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(garage = &panel.add<carsel_ZR>()); })
         .add_on(level_panel_path,
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
-        .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); });
+        .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); })
+        .add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
+    silence_own_clicks(ui.at(canvas_path), menu);
     lock_levels(ui, *video);
     add_slides(ui);
     for (const char* bar : stat_bars) {
@@ -174,7 +188,7 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
 UiLayout load_main_menu(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<MenuManager_ZR>(), &bw::ScriptType::of<carsel_ZR>(),
-                          &bw::ScriptType::of<Privacy_Btn>()};
+                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<QualitySetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     layout.require(canvas_path, {UiKind::canvas}, "the menu's screen");

@@ -1,10 +1,12 @@
 #include "scenes/prefabs/CarrierLevelBuilder.h"
 
 #include "bus/Bus_Fire.h"
+#include "bus/FireWarning.h"
 #include "bus/PickGift.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/FireState.h"
 #include "platform/render/Visual.h"
 #include "play/vocabulary/Vocabulary.h"
 #include "play/WinPoint.h"
@@ -126,12 +128,20 @@ public:
         return finish;
     }
 
-    void fire() {
+    /// The timer; child 0 the flames, child 1 the smoke before them, both drawn at the bus.
+    void fire(const GameplayHudParts& hud) {
         bw::Object& timer = engine_.create("BusFire", &root_);
-        bw::Object& flames = engine_.create("Fire", &timer);
-        look(flames, "fire", {3.0f, 3.0f, 3.0f}, {1.0f, 0.4f, 0.05f, 0.9f});
-        flames.set_active(false);
+        for (const auto& [name, stage] : {std::pair{"Fire", bw::FireState::Stage::burning},
+                                          std::pair{"Smoke", bw::FireState::Stage::smouldering}}) {
+            bw::Object& effect = engine_.create(name, &timer);
+            look(effect, "fire", {2.4f, 3.2f, 2.4f}, {1.0f, 0.4f, 0.05f, 0.9f});
+            effect.add<bw::FireState>().stage = stage;
+            effect.set_active(false);
+        }
         timer.add<Bus_Fire>();
+        FireWarning& warning = timer.add<FireWarning>();
+        bind_field(warning, "warning", *hud.fire_warning);
+        bind_field(warning, "words", *hud.fire_words);
     }
 
 private:
@@ -142,7 +152,8 @@ private:
 
 }  // namespace
 
-bw::Object* build_carrier_level(bw::Engine& engine, bw::Object& root, const CarrierLevelData& level) {
+bw::Object* build_carrier_level(bw::Engine& engine, bw::Object& root, const CarrierLevelData& level,
+                                const GameplayHudParts& hud) {
     LevelBuilder builder(engine, root);
     build_stop_zone(engine, root, level.stop, "BusStop");
     bw::Object* opened = level.drop ? &build_drop_zone(engine, root, *level.drop, "DropZone") : nullptr;
@@ -153,7 +164,7 @@ bw::Object* build_carrier_level(bw::Engine& engine, bw::Object& root, const Carr
     for (const glm::vec2& at : level.coins) builder.coin(at);
     for (const glm::vec2& at : level.gifts) builder.gift(at);
     for (const VolumeData& tunnel : level.tunnels) builder.tunnel(tunnel);
-    if (level.fire) builder.fire();
+    if (level.fire) builder.fire(hud);
     return opened;
 }
 

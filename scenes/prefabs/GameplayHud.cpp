@@ -2,6 +2,7 @@
 
 #include "bus/FailReason.h"
 #include "menu/UITextTypeWriter.h"
+#include "bus/TripTally.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/ScriptType.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
 #include "play/LevelSummary.h"
+#include "play/QualitySetting.h"
 #include "play/VolumeSetting.h"
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/prefabs/UiKit.h"
@@ -33,6 +35,8 @@ constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
 constexpr const char* fail_path = "Canvas/FailPanel";
 constexpr const char* canvas_path = "Canvas";
 constexpr const char* settings_path = "Canvas/SettingPanel";
+constexpr const char* fire_warning_path = "Canvas/FireWarning";
+constexpr const char* fire_words_path = "Canvas/FireWarning/Text";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -78,7 +82,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
                           &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
                           &bw::ScriptType::of<LevelSummary>(),
-                          &bw::ScriptType::of<VolumeSetting>()};
+                          &bw::ScriptType::of<VolumeSetting>(), &bw::ScriptType::of<QualitySetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     const std::initializer_list<UiKind> any_widget = {UiKind::panel, UiKind::label, UiKind::image, UiKind::button,
@@ -91,8 +95,10 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(minimap_path, any_widget, "the minimap camera draws into it");
     layout.require(briefing_path, {UiKind::label}, "the level's instructions");
     layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
-    layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's script");
+    layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's and the quality's scripts");
     layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
+    layout.require(fire_warning_path, any_widget, "shown before the bus catches fire");
+    layout.require(fire_words_path, {UiKind::label}, "what the bus fire's warning says");
     return layout;
 }
 
@@ -104,7 +110,14 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     });
     scripts.add_on(dashboard_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<Dashboard>(); });
     scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
+    // Not named by the layout: it only feeds the summary what the bus's scripts count.
+    scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& {
+        TripTally& tally = canvas.add<TripTally>();
+        bind_field(tally, "summary", canvas);
+        return tally;
+    });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
+    scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
     scripts.add_on(briefing_path, [&briefings](bw::Object& label) -> bw::Behaviour& {
         UITextTypeWriter& typing = label.add<UITextTypeWriter>();
@@ -122,6 +135,8 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     parts.refill = &hud.at(refill_path);
     parts.fadepanel = &hud.at(fade_path);
     parts.minimap = &hud.at(minimap_path);
+    parts.fire_warning = &hud.at(fire_warning_path);
+    parts.fire_words = &hud.at(fire_words_path);
     parts.gameplay_sound = &add_sounds(engine, controller);
     return parts;
 }

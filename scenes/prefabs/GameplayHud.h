@@ -18,6 +18,8 @@ struct GameplayHudParts {
     bw::Object* fadepanel = nullptr;       ///< a full-screen fade, hidden
     bw::Object* gameplay_sound = nullptr;  ///< a SoundSource: the gameplay music, off until a bus departs
     bw::Object* minimap = nullptr;         ///< the widget that shows the minimap camera's picture
+    bw::Object* fire_warning = nullptr;    ///< the bus fire's warning, hidden
+    bw::Object* fire_words = nullptr;      ///< a Label in it: what the warning says
 };
 
 /// Reads the heads-up display's layout (`assets/ui/GameplayHud.json`) against the scripts it binds

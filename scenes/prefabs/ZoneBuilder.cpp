@@ -2,6 +2,7 @@
 #include "scenes/prefabs/ZoneBuilder.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/Visual.h"
 #include "scenes/prefabs/PassengerBuilder.h"
 
@@ -70,6 +71,7 @@ bw::Object& build_stop_zone(bw::Engine& engine, bw::Object& parent, const ZoneDa
     bw::Object& stop = zone(engine, parent, data, name, tags::bus_stop, "stop_zone", {0.95f, 0.8f, 0.15f, 1.0f});
     passengers(engine, stop, data, true);
     arrow(engine, stop);
+    stop.add<bw::MapMarker>().kind = bw::MapMarker::Kind::stop;
     return stop;
 }
 
@@ -77,6 +79,7 @@ bw::Object& build_drop_zone(bw::Engine& engine, bw::Object& parent, const ZoneDa
     bw::Object& drop = zone(engine, parent, data, name, tags::drop, "drop_zone", {0.2f, 0.75f, 0.95f, 1.0f});
     passengers(engine, drop, data, false);
     arrow(engine, drop);
+    drop.add<bw::MapMarker>().kind = bw::MapMarker::Kind::drop;
     drop.set_active(false);
     return drop;
 }

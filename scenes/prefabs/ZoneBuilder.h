@@ -7,7 +7,7 @@ namespace busway {
 
 /// Builds a stop zone (tag "Bus_Stop", model "stop_zone") under `parent`: a box trigger over the bay,
 /// its waiting passengers as its first children, standing on the kerb where the bus's door comes to
-/// rest, then the child "Arrow_Anim".
+/// rest, then the child "Arrow_Anim"; a marker shows it on the minimap.
 bw::Object& build_stop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& zone, const std::string& name);
 
 /// Builds a drop zone (tag "Drop", model "drop_zone"), inactive, laid out like a stop zone, with its

@@ -67,7 +67,7 @@ GameManager/Horn3 bind GameManager_ZR.horn_sound
 GameManager/ReverseBeeper bind GameManager_ZR.reverse_sound
 GameManager/CoinSound hidden bind GameManager_ZR.coin_sound
 GameManager/GameplayMusic
-Canvas
+Canvas bind TripTally.summary
 Canvas/TopBar
 Canvas/TopBar/Currency text "$"
 Canvas/TopBar/Balance bind GameManager_ZR.balance text "0"
@@ -111,6 +111,8 @@ Canvas/RefillNotice hidden
 Canvas/RefillNotice/Text text "Fuel tank refilled"
 Canvas/SuspectImage hidden bind GameManager_ZR.suspect_img
 Canvas/SuspectImage/Text text "A suspect is on board!"
+Canvas/FireWarning hidden
+Canvas/FireWarning/Text text ""
 Canvas/FadePanel hidden
 Canvas/InstructionPanel hidden bind GameManager_ZR.instructionpanel
 Canvas/InstructionPanel/Title text "Instructions"
@@ -141,6 +143,9 @@ Canvas/SettingPanel/Box
 Canvas/SettingPanel/Box/Title text "Settings"
 Canvas/SettingPanel/Box/VolumeCaption text "SOUND VOLUME"
 Canvas/SettingPanel/Box/Volume bind VolumeSetting.volume
+Canvas/SettingPanel/Box/QualityCaption text "GRAPHICS QUALITY"
+Canvas/SettingPanel/Box/QualityName bind QualitySetting.quality_name text ""
+Canvas/SettingPanel/Box/Quality bind QualitySetting.quality
 Canvas/SettingPanel/Box/Cancel click GameManager_ZR.OnSettingCancel
 Canvas/SettingPanel/Box/Cancel/Caption text "BACK"
 Canvas/FailPanel hidden bind GameManager_ZR.failpanel
@@ -160,6 +165,14 @@ Canvas/CompletePanel/Currency text "$"
 Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
 Canvas/CompletePanel/TimeCaption text "TIME"
 Canvas/CompletePanel/Time bind LevelSummary.drive_time text "0:00"
+Canvas/CompletePanel/PassengersCaption text "PASSENGERS"
+Canvas/CompletePanel/Passengers bind LevelSummary.passengers text "0"
+Canvas/CompletePanel/FinesCaption text "FINES"
+Canvas/CompletePanel/Fines bind LevelSummary.fines text "$0"
+Canvas/CompletePanel/CoinsCaption text "COINS"
+Canvas/CompletePanel/Coins bind LevelSummary.coins text "0"
+Canvas/CompletePanel/GiftsCaption text "GIFTS"
+Canvas/CompletePanel/Gifts bind LevelSummary.gifts text "0"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton

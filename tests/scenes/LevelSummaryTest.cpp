@@ -2,6 +2,7 @@
 #include "play/LevelSummary.h"
 
 #include <limits>
+#include <memory>
 
 namespace busway::test {
 namespace {
@@ -21,6 +22,46 @@ TEST_F(LevelSummaryScene, TheCompletePanelShowsTheDrivingTimeAndCoversTheContinu
     EXPECT_TRUE(gm().completepanel->active_self());
     EXPECT_FALSE(gm().cross_w->active_self()) << "the continue button goes under the panel";
     EXPECT_EQ(engine.find("Canvas")->get<LevelSummary>()->drive_time->text(), "1:03");
+}
+
+TEST_F(LevelSummaryScene, TheCompletePanelCountsThePassengersCarriedAndTheCoinsAndGiftsPickedUp) {
+    // Level 10: two passengers board, and the route passes its two coins and its gift.
+    open("GamePlay_ZR", 1, 10);
+    press("OkButton");
+    const std::unique_ptr<bw::Bot> bot = engine.active_scene()->make_bot(engine);
+    for (int frame = 0; frame < 120 * 60 && !gm().cross_w->active_self(); ++frame) {
+        engine.input() = bot->drive(engine);
+        frames(1);
+    }
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"});
+    press("crossFunction");
+    frames(1);
+    const LevelSummary& summary = *engine.find("Canvas")->get<LevelSummary>();
+    EXPECT_EQ(summary.passengers->text(), "2");
+    EXPECT_EQ(summary.coins->text(), "2");
+    EXPECT_EQ(summary.gifts->text(), "1");
+    EXPECT_EQ(summary.fines->text(), "$0");
+}
+
+TEST_F(LevelSummaryScene, EverySpeedFineChargedIsAddedToTheFinesPaid) {
+    // Level 7 has the 60 km/h limit: full throttle down the street behind its start passes it.
+    open_driving("GamePlay_ZR", 1, 7);
+    const glm::vec3 start = bus().position();
+    put_bus(start, 180.0f);
+    int fines = 0;
+    for (int frame = 0; frame < 20 * 60 && fines < 2; ++frame) {
+        const bool charging = gm().chek_speed;
+        engine.input() = bw::DriveInput{1.0f, 0.0f, 0.0f, false};
+        frames(1);
+        if (gm().chek_speed && !charging) ++fines;
+    }
+    ASSERT_EQ(fines, 2) << "top speed " << speed() << " km/h";
+    engine.input() = {};
+    gm().OnLevelComplete();
+    run_for(4.0);
+    press("crossFunction");
+    frames(1);
+    EXPECT_EQ(engine.find("Canvas")->get<LevelSummary>()->fines->text(), "$400");
 }
 
 TEST(LevelSummaryClock, ReadsAsMinutesAndSeconds) {

@@ -160,6 +160,35 @@ TEST_F(MainMenu, TheSoundSliderStartsFromTheStoredVolumeAndIsWrittenOnlyWhenItMo
     EXPECT_FLOAT_EQ(menu().object().get<bw::SoundSource>()->volume(), 0.7f);
 }
 
+TEST_F(MainMenu, EachButtonIsHeardClickingOnce) {
+    std::vector<std::string> clicks;
+    engine.trace().set_listener([&](const bw::Trace::Fields& line) {
+        if (line["ev"] == "sound" && line.contains("clip") && line["clip"] == bw::Button::click_clip) {
+            clicks.push_back(line["path"]);
+        }
+    });
+    open();
+    ASSERT_TRUE(press("MenuManager_ZR", "OnPlayButton"));  // the controller clicks in its handler
+    EXPECT_EQ(clicks, std::vector<std::string>{"MenuManager"});
+    clicks.clear();
+    to_garage();
+    clicks.clear();
+    ASSERT_TRUE(press("carsel_ZR", "NextModleBtn"));  // the garage's own buttons are heard through the button
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(MainMenu, TheGraphicsSliderPicksTheQualityTheLevelsDrawAt) {
+    open();
+    ASSERT_TRUE(press("MenuManager_ZR", "OnSettingButton"));
+    frames(2);
+    bw::Slider& slider = *engine.find("GraphicsSlider")->get<bw::Slider>();
+    slider.set_value(0.2f);  // a drag that stops near LOW
+    frames(1);
+    EXPECT_EQ(engine.store().get_int(bw::Engine::graphics_quality_key), 0);
+    EXPECT_EQ(engine.graphics_quality(), bw::GraphicsQuality::low);
+    EXPECT_FLOAT_EQ(slider.value(), 0.0f) << "the handle rests on the step chosen";
+}
+
 TEST_F(MainMenu, ComingBackFromAWonLevelOpensTheLevelPanelOnTheNextLevel) {
     engine.store().set_int("Current_Mode", 2);
     engine.store().set_int("Level_Num", 5);

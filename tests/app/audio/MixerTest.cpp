@@ -61,6 +61,21 @@ TEST(Mixer, OneShotsPlayOnceAndPausingHoldsEverything) {
     EXPECT_EQ(mixer.voice_count(), 1u);  // still playing as far as the game is concerned
 }
 
+TEST(Mixer, InterfaceOneShotsPlayThroughAPauseThatHoldsTheGamesSounds) {
+    Mixer mixer;
+    VoiceRequest click{0, ramp(100), 1.0f, 1.0f, false};
+    click.through_pause = true;
+    mixer.update({{1, ramp(480), 1.0f, 1.0f, true}}, {click, {0, ramp(100), 1.0f, 1.0f, false}});
+    mixer.set_paused(true);
+    // Only the click: the loop and the game's one-shot hold still.
+    const std::vector<float> paused = render(mixer, 50);
+    EXPECT_NEAR(paused[49], std::tanh(ramp(100)->samples[49]), 1e-4f);
+    render(mixer, 100);
+    EXPECT_EQ(mixer.voice_count(), 2u);
+    mixer.set_paused(false);
+    EXPECT_GT(render(mixer, 50)[49], std::tanh(ramp(480)->samples[49]));
+}
+
 TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
     const auto in_range = [](const Clip& clip) {
         return std::all_of(clip.samples.begin(), clip.samples.end(), [](float s) { return std::abs(s) <= 1.0f; });
@@ -79,7 +94,7 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
         EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), steepest * 1.1f) << name;
     }
     for (const char* name : {"bus_door", "pickup", "gear_change", "whistle", "beep", "beep_go", "crash", "blast",
-                             "click", "win_jingle", "fail"}) {
+                             "button_click", "win_jingle", "fail"}) {
         const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;

@@ -3,6 +3,7 @@
 #include "bus/Player.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameManager_ZR.h"
 #include "scenes/GameScenes.h"
@@ -55,7 +56,7 @@ TEST(SceneClips, EveryEventsClipIsMade) {
     for (const char* clip : {GameManager_ZR::countdown_clip, GameManager_ZR::countdown_go_clip,
                              GameManager_ZR::whistle_clip, GameManager_ZR::win_clip, GameManager_ZR::fail_clip,
                              busway::Player::crash_clip, busway::Player::blast_clip,
-                             VehicleController::gear_change_clip}) {
+                             VehicleController::gear_change_clip, Button::click_clip}) {
         EXPECT_TRUE(ClipSynth::has(clip)) << clip;
     }
 }

@@ -52,6 +52,20 @@ TEST(SoundScene, TakesOneShotsOnce) {
     EXPECT_TRUE(scene.read(engine).one_shots.empty());
 }
 
+TEST(SoundScene, InterfaceClipsComeOnceAtTheListenersVolumeAndPlayThroughAPause) {
+    Engine engine;
+    engine.listener().volume = 0.6f;
+    engine.listener().paused = true;
+    engine.listener().play_interface("button_click");
+    SoundScene scene;
+    const SoundScene::Frame frame = scene.read(engine);
+    ASSERT_EQ(frame.one_shots.size(), 1u);
+    EXPECT_FLOAT_EQ(frame.one_shots[0].volume, 0.6f);
+    EXPECT_TRUE(frame.one_shots[0].through_pause);
+    EXPECT_TRUE(engine.listener().interface_clips.empty());
+    EXPECT_TRUE(scene.read(engine).one_shots.empty());
+}
+
 TEST(SoundScene, AClipTheSynthesiserLacksIsAnErrorOncePerNameAndStaysSilent) {
     Engine engine;
     std::vector<std::string> logged;
@@ -62,7 +76,7 @@ TEST(SoundScene, AClipTheSynthesiserLacksIsAnErrorOncePerNameAndStaysSilent) {
     source(engine, "AlsoMusic", "no_such_music", 1.0f);
     SoundSource& shots = source(engine, "Shots", "", 1.0f);
     ASSERT_TRUE(shots.play_one_shot("no_such_shot"));
-    ASSERT_TRUE(shots.play_one_shot("click"));
+    ASSERT_TRUE(shots.play_one_shot("button_click"));
     SoundScene scene;
     const SoundScene::Frame frame = scene.read(engine);
     EXPECT_TRUE(frame.playing.empty());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace bw {
@@ -23,6 +24,8 @@ protected:
         input.door_open = overrides.door_open;
         input.walking = overrides.walking;
         input.light = overrides.light;
+        input.fire = overrides.fire;
+        input.fire_age = overrides.fire_age;
         std::vector<Part> parts;
         PartSink sink(parts, glm::mat4(1.0f), 0.3f);
         known_ = library_.compose(input, sink);
@@ -102,6 +105,37 @@ TEST_F(Models, ATrafficLightLightsTheLampOfItsPhase) {
     ASSERT_EQ(glowing(LightPhase::green).size(), 1u);
     EXPECT_GT(glowing(LightPhase::green)[0].g, glowing(LightPhase::green)[0].r);
     EXPECT_TRUE(glowing(std::nullopt).empty());
+}
+
+TEST_F(Models, AFireSmouldersBeforeItBurnsAndGrowsFromWhenItWasLit) {
+    const auto compose_fire = [&](std::optional<FireState::Stage> stage, double age) {
+        ModelInput input{scratch_, scratch_visual_};
+        input.fire = stage;
+        input.fire_age = age;
+        return compose("fire", {2.4f, 3.2f, 2.4f}, input);
+    };
+    const auto flames = [](const std::vector<Part>& parts) {
+        return std::count_if(parts.begin(), parts.end(), [](const Part& p) { return p.material == Material::glow; });
+    };
+    const auto tallest_flame = [](const std::vector<Part>& parts) {
+        float tallest = 0.0f;
+        for (const Part& part : parts) {
+            if (part.material == Material::glow) tallest = std::max(tallest, glm::length(glm::vec3(part.model[1])));
+        }
+        return tallest;
+    };
+    const std::vector<Part> smouldering = compose_fire(FireState::Stage::smouldering, 2.0);
+    EXPECT_TRUE(known_);
+    EXPECT_EQ(flames(smouldering), 0) << "smoke only";
+    EXPECT_FALSE(smouldering.empty());
+    EXPECT_EQ(flames(compose_fire(std::nullopt, 0.0)), 0) << "a fire nobody runs smoulders";
+    const std::vector<Part> lit = compose_fire(FireState::Stage::burning, 0.0);
+    const std::vector<Part> blazing = compose_fire(FireState::Stage::burning, 3.0);
+    EXPECT_GT(flames(lit), 0);
+    EXPECT_GT(tallest_flame(blazing), tallest_flame(lit) * 1.5f) << "the flames grow once lit";
+    for (const Part& part : blazing) EXPECT_FALSE(part.casts_shadow);
+    // Held at one age (a paused game), the fire is drawn the same every frame.
+    EXPECT_TRUE(same_parts(compose_fire(FireState::Stage::burning, 1.25), compose_fire(FireState::Stage::burning, 1.25)));
 }
 
 }  // namespace

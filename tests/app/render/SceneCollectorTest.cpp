@@ -3,6 +3,7 @@
 #include "platform/audio/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DoorState.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/Visual.h"
 #include "platform/render/WalkState.h"
 #include "platform/render/WheelPoses.h"
@@ -54,6 +55,36 @@ protected:
     DrawList view_;
     DrawList shadows_;
 };
+
+// Markers are for the minimap alone, wherever it looks, and keep their size on the screen.
+TEST_F(Collector, MapMarkersGoToMinimapsOnlyAtTheirObjectsPlaceAndHeading) {
+    Object& bus = engine_.create("Bus");
+    bus.set_local_position({300.0f, 0.0f, -200.0f});
+    bus.set_local_euler({0.0f, 90.0f, 0.0f});
+    bus.add<MapMarker>().kind = MapMarker::Kind::player;
+    Object& gone = engine_.create("DropZone");
+    gone.add<MapMarker>().kind = MapMarker::Kind::drop;
+    gone.set_active(false);
+    const Frustum everything(glm::ortho(-1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f));
+    DrawList near_map;
+    DrawList far_map;
+    collector_.collect(engine_, {{&everything, &view_},
+                                 {&everything, &shadows_, true},
+                                 {&everything, &near_map, false, 1.0f},
+                                 {&everything, &far_map, false, 2.0f}});
+    EXPECT_EQ(count(view_, MeshId::arrow) + count(shadows_, MeshId::arrow), 0u);
+    ASSERT_EQ(count(near_map, MeshId::arrow), 2u) << "the arrow on its rim";
+    EXPECT_EQ(count(near_map, MeshId::box), 0u) << "an inactive zone has no marker";
+    const glm::mat4 arrow = near_map.opaque(MeshId::arrow).back().model;
+    EXPECT_NEAR(arrow[3].x, 300.0f, 1e-3f);
+    EXPECT_NEAR(arrow[3].z, -200.0f, 1e-3f);
+    EXPECT_GT(arrow[3].y, 20.0f) << "over the roofs";
+    // Turned 90 degrees: the arrow's length, along its +Z, lies along the world's +X.
+    const glm::vec3 along = glm::normalize(glm::vec3(arrow[2]));
+    EXPECT_NEAR(along.x, 1.0f, 1e-4f);
+    const glm::mat4 wider = far_map.opaque(MeshId::arrow).back().model;
+    EXPECT_NEAR(glm::length(glm::vec3(wider[2])), 2.0f * glm::length(glm::vec3(arrow[2])), 1e-3f);
+}
 
 TEST_F(Collector, DrawsActiveObjectsInViewOnly) {
     place("hovercraft", {0, 0, 0}, {1, 1, 1});

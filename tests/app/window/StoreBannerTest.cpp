@@ -11,17 +11,30 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-TEST(StoreBanner, EachNewNoticeStaysUpForItsTimeThenLeavesTheScreenClear) {
+TEST(StoreBanner, EachNoticeWhilePlayingStaysUpForItsTimeThenLeavesTheScreenClear) {
     const TempFolder folder;
     FailingDisk disk(folder.path());
     const auto file = folder / "save.db";
     write_bytes(file, std::string(5000, 'x'));
     const auto store = Store::open(file);
     ASSERT_TRUE(store->notice());
+    ASSERT_EQ(store->unread_open_notice(), store->notice());
 
     StoreBanner banner;
     banner.follow(*store, kFrame);
-    ASSERT_NE(banner.text(), nullptr) << "the notice of the open shows on the first frame";
+    EXPECT_EQ(banner.text(), nullptr) << "the damage found at open is the scene's notice panel's to tell";
+    store->mark_open_notice_read();
+    banner.follow(*store, kFrame);
+    EXPECT_EQ(banner.text(), nullptr) << "a notice read is not shown again";
+
+    disk.set_full(true);
+    store->set_int("coins", 1);
+    store->flush();
+    store->tick(1.0);
+    ASSERT_EQ(store->notice_count(), 2);
+    EXPECT_FALSE(store->unread_open_notice()) << "a notice while playing is no notice of the open";
+    banner.follow(*store, kFrame);
+    ASSERT_NE(banner.text(), nullptr);
     EXPECT_EQ(*banner.text(), *store->notice());
     banner.follow(*store, StoreBanner::shown_seconds - 2 * kFrame);
     EXPECT_NE(banner.text(), nullptr);
@@ -29,15 +42,6 @@ TEST(StoreBanner, EachNewNoticeStaysUpForItsTimeThenLeavesTheScreenClear) {
     EXPECT_EQ(banner.text(), nullptr);
     banner.follow(*store, kFrame);
     EXPECT_EQ(banner.text(), nullptr) << "a notice shown once is not shown again";
-
-    disk.set_full(true);
-    store->set_int("coins", 1);
-    store->flush();
-    store->tick(1.0);
-    ASSERT_EQ(store->notice_count(), 2);
-    banner.follow(*store, kFrame);
-    ASSERT_NE(banner.text(), nullptr);
-    EXPECT_EQ(*banner.text(), *store->notice());
 }
 
 }  // namespace

@@ -294,7 +294,8 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
         }
         const Shot shot(picture);
         ASSERT_TRUE(shot.loaded()) << picture << "\n" << errors();
-        // Across the top, under the heads-up display's first row.
+        // Across the top, under the heads-up display's first row: the banner of a store that stops
+        // taking writes, or the title of the panel that tells of a damaged store until OK.
         const double red = shot.share(0.2, 0.16, 0.8, 0.27, banner_red);
         if (c.store == Store::healthy) {
             EXPECT_LT(red, 0.05);

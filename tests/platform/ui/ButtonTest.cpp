@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -265,6 +266,37 @@ TEST_F(ButtonTest, HandlerThatDestroysTheButtonStillLetsTheClickFinish) {
     EXPECT_TRUE(button.click());
 
     EXPECT_EQ(panel.calls, (std::vector<std::string>{"OnDown", "OnPlay"}));
+}
+
+TEST_F(ButtonTest, AClickThatRunsHandlersIsHeardAndTracedWhileTouchOnlyButtonsStaySilent) {
+    std::vector<std::string> heard_paths;
+    engine.trace().set_listener([&](const Trace::Fields& line) {
+        if (line["ev"] == "sound" && line.contains("clip") && line["clip"] == Button::click_clip) {
+            heard_paths.push_back(line["path"].get<std::string>());
+        }
+    });
+    Button& play = button_under(canvas, "Play", {panel, "OnPlay", std::nullopt});
+    // A pedal or horn: it acts while held, on the finger's touch and release.
+    Button& gas = engine.create("Gas", &canvas).add_with<Button>([&](Button& b) {
+        b.add_on_pointer_down({panel, "OnDown", std::nullopt});
+        b.add_on_pointer_up({panel, "OnUp", std::nullopt});
+    });
+    Button& locked = button_under(canvas, "Locked", {panel, "OnPlay", std::nullopt});
+    locked.set_interactable(false);
+
+    EXPECT_TRUE(play.press());
+    EXPECT_TRUE(gas.press());
+    EXPECT_FALSE(locked.press());
+    EXPECT_TRUE(play.click());
+
+    EXPECT_EQ(heard_paths, (std::vector<std::string>{"Canvas/Play", "Canvas/Play"}));
+    EXPECT_EQ(engine.listener().interface_clips, (std::deque<std::string>{"button_click", "button_click"}));
+}
+
+TEST_F(ButtonTest, ClicksThatNobodyHearsDoNotPileUp) {
+    Button& play = button_under(canvas, "Play", {panel, "OnPlay", std::nullopt});
+    for (int i = 0; i < 50; ++i) play.click();
+    EXPECT_EQ(engine.listener().interface_clips.size(), AudioListener::most_interface_clips);
 }
 
 }  // namespace
