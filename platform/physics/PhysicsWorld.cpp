@@ -62,7 +62,13 @@ void tell(Behaviour& listener, const ContactTracker::Event& event, Collider& oth
     listener.on_collision_enter(collision);
 }
 
-/// Tells one side of a pair, checking before each call that nothing involved has gone meanwhile.
+/// Still there: not destroyed, nor waiting to be.
+bool present(const Collider* collider) { return collider != nullptr && !doomed(collider->object()); }
+
+/// Tells one side of a pair. Both colliders must take part when the side is first told; after that,
+/// every listener of the side hears the event even if an earlier one switched a collider off (the bus's
+/// scripts each answer one volume it enters, and the first to answer may deactivate it), while a
+/// collider that is destroyed silences the rest.
 void tell_side(const ContactTracker::Event& event, bool first) {
     const Ref<Collider>& self_ref = first ? event.first : event.second;
     const Ref<Collider>& other_ref = first ? event.second : event.first;
@@ -72,7 +78,7 @@ void tell_side(const ContactTracker::Event& event, bool first) {
         Collider* self = self_ref.get();
         Collider* other = other_ref.get();
         if (listener == nullptr || !listener->is_active_and_enabled() || doomed(listener->object())) continue;
-        if (!reachable(self) || !reachable(other)) return;
+        if (!present(self) || !present(other)) return;
         tell(*listener, event, *other, first);
     }
 }

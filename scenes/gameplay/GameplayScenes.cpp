@@ -12,11 +12,15 @@
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
+#include "scenes/gameplay/RoadTraffic.h"
 #include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/BusRoadRules.h"
 #include "scenes/prefabs/CarrierLevelBuilder.h"
 #include "scenes/prefabs/GameplayHud.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
+#include "scenes/prefabs/SkyBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
+#include "scenes/prefabs/TrafficBuilder.h"
 #include "scenes/prefabs/UiKit.h"
 
 #include <memory>
@@ -30,6 +34,7 @@ struct GameplaySceneEntry {
     int build_index;
     const char* briefing;
     bool carrier = false;  ///< its levels are passenger routes, driven by the carrier autopilot
+    bool road_traffic = false;  ///< cars loop its roads and a light stands ahead of the start
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
@@ -37,9 +42,14 @@ constexpr GameplaySceneEntry gameplay_scenes[] = {
     {"GamePlay_ZR", 1, "Drive to the bus stop, let the passengers board, and take them to their stop.", true},
     {"GreenLand_ZR", 2, "Drive the country road to the end of the route before the clock runs out."},
     {"RacingMode_ZR", 3, "Race the other bus to the finish."},
-    {"FreeMode_ZR", 4, "Drive the city as you like."},
+    {"FreeMode_ZR", 4, "Drive the city as you like.", false, true},
     {"OpenWorld_ZR", 5, "Explore the open world."},
 };
+
+/// Metres above the ground that the clouds drift.
+constexpr float cloud_height = 90.0f;
+/// The light of a scene with road traffic stands at the first crossing at least this far ahead of the start.
+constexpr float least_light_ahead = 30.0f;
 
 /// The player's bus tells the level controller that it moves, speeds and reverses.
 bw::VehicleReports reports_for(GameManager_ZR& controller) {
@@ -100,6 +110,13 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     add_reset_button(engine, hud, recovery);
 
     const TownParts town = build_town(engine, data);
+    add_clouds(engine, data.ground_size, cloud_height);
+    if (scene.road_traffic) {
+        std::vector<LightSite> sites;
+        if (const auto site = light_ahead_of_start(data, least_light_ahead)) sites.push_back(*site);
+        // Clear of the start's road, where the level's bus waits out its countdown.
+        add_traffic(engine, road_loops(data, 1, 4), sites);
+    }
     for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
     for (bw::Object* marker : town.markers) {
         marker->set_local_position(marker->local_position() + glm::vec3(0, bus_ride_height, 0));
@@ -139,6 +156,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
         vehicle.touch = hud.controlpanel->get<bw::OnScreenControls>();
         vehicle.set_reports(reports_for(gm));
         fit_player(engine, vehicle, buses[i], links);
+        fit_road_rules(engine, vehicle, buses[i], hud);
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
         recovery.vehicles.emplace_back(vehicle);
