@@ -132,14 +132,21 @@ void MySimpleWpSystem::ResetInitialPosition() {
 void MySimpleWpSystem::RotateTyres() {
     const glm::vec3 axis = axis_of(tiresRotation);
     const glm::quat turn = glm::angleAxis(glm::radians(tyreRotationSpeed), axis);
-    auto* poses = object().get<bw::WheelPoses>();
+    if (!poses_looked_up_) {
+        poses_ = object().get<bw::WheelPoses>();
+        poses_looked_up_ = true;
+    }
+    bw::WheelPoses* poses = poses_.get();
     // A drawn wheel rolls about its axle, which is the tyre's X axis.
     const bool drawn = poses != nullptr && tiresRotation == tiresRotationAxes::rotationAtX;
     bw::ObjectRef MySimpleWpSystem::*const tyres[] = {&MySimpleWpSystem::tyre1, &MySimpleWpSystem::tyre2,
                                                      &MySimpleWpSystem::tyre3, &MySimpleWpSystem::tyre4};
     for (std::size_t i = 0; i < std::size(tyres); ++i) {
-        bw::Object* tyre = linked(tyres[i]);
-        if (tyre == nullptr) continue;
+        bw::Object* tyre = (this->*tyres[i]).get();
+        if (tyre == nullptr) {
+            linked(tyres[i]);  // names the unbound tyre, once
+            continue;
+        }
         tyre->set_local_rotation(tyre->local_rotation() * turn);
         if (drawn && i < poses->wheels.size()) {
             float& spin = poses->wheels[i].spin_degrees;
@@ -165,7 +172,11 @@ void MySimpleWpSystem::SetDistanceBtwn_WPAndRoads() {
 void MySimpleWpSystem::StopProcess() { setWpAcordingToRoad = false; }
 
 bw::Object* MySimpleWpSystem::waypoint(int index) {
-    return index >= 0 ? linked(&MySimpleWpSystem::waypoints, static_cast<std::size_t>(index)) : nullptr;
+    if (index < 0) return nullptr;
+    const auto at = static_cast<std::size_t>(index);
+    // Looked up every step for every car: the declared name is only looked up to report a gone waypoint.
+    if (bw::Object* point = at < waypoints.size() ? waypoints[at].get() : nullptr) return point;
+    return linked(&MySimpleWpSystem::waypoints, at);
 }
 
 }  // namespace busway

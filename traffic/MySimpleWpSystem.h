@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/KeptRayHit.h"
+#include "platform/render/WheelPoses.h"
 
 #include <cstdint>
 #include <string>
@@ -70,6 +71,9 @@ private:
     void show_spin();
     /// Waypoint `index`, or nullptr (logged once) when it was destroyed.
     bw::Object* waypoint(int index);
+
+    bw::Ref<bw::WheelPoses> poses_;  ///< where the tyres' spin is drawn from, if the vehicle has them
+    bool poses_looked_up_ = false;
 };
 
 }  // namespace busway

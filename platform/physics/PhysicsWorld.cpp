@@ -22,6 +22,8 @@ constexpr float gravity = 9.81f;
 /// other shape with bare bounding boxes; at zero depth rounding parts them now and then, the contact is
 /// dropped for a step, the body dips and starts touching again.
 constexpr btScalar resting_depth = 0.005f;
+/// Bounds of moving bodies are stretched this share of their half size along their motion.
+constexpr btScalar velocity_prediction = 0.5f;
 /// How far a ray asked to go forever goes: far beyond any level.
 constexpr float longest_ray = 1.0e5f;
 
@@ -96,6 +98,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);
+    // A moving body's bounds reach half its size ahead of it, so that a held car moved a little each
+    // step by a script is reinserted into the broadphase's tree every dozen steps, not every step.
+    static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(velocity_prediction);
     world_->setGravity(btVector3(0, -gravity, 0));
     world_->getSolverInfo().m_linearSlop = resting_depth;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());

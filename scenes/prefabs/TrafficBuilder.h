@@ -14,8 +14,8 @@ struct TrafficParts {
     std::vector<bw::Object*> lights;  ///< one a site, in order
 };
 
-/// Adds the scene's traffic: a car driving each of `routes` under a root "Traffic", and a light at
-/// each of `sites` under a root "TrafficLights". Each car keeps to its route and halts behind a bus;
+/// Adds the scene's traffic: a car driving each of `routes` ("TrafficCar0", ..., each a root, with its
+/// route beside it), and a light at each of `sites` under a root "TrafficLights". Each car keeps to its route and halts behind a bus;
 /// each light cycles on its own.
 TrafficParts add_traffic(bw::Engine& engine, const std::vector<TrafficRoute>& routes,
                          const std::vector<LightSite>& sites);
