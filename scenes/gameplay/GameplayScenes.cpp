@@ -47,7 +47,7 @@ constexpr GameplaySceneEntry gameplay_scenes[] = {
 };
 
 /// Metres above the ground that the clouds drift.
-constexpr float cloud_height = 90.0f;
+constexpr float cloud_height = 40.0f;
 /// The light of a scene with road traffic stands at the first crossing at least this far ahead of the start.
 constexpr float least_light_ahead = 30.0f;
 
@@ -114,8 +114,9 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     if (scene.road_traffic) {
         std::vector<LightSite> sites;
         if (const auto site = light_ahead_of_start(data, least_light_ahead)) sites.push_back(*site);
-        // Clear of the start's road, where the level's bus waits out its countdown.
-        add_traffic(engine, road_loops(data, 1, 4), sites);
+        // One of them on the road that crosses the start, where it halts beside the bus waiting out
+        // its countdown and drives on once the bus has left.
+        add_traffic(engine, road_loops(data, 3, 4), sites);
     }
     for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
     for (bw::Object* marker : town.markers) {

@@ -3,24 +3,26 @@
 #include "platform/render/Visual.h"
 #include "traffic/Movement.h"
 
-#include <array>
+#include <cmath>
+#include <vector>
 
 namespace busway {
 
 void add_clouds(bw::Engine& engine, glm::vec2 extent, float height) {
-    // Where each cloud starts, as a share of the extent, and its size in metres.
+    // A loose grid of clouds, each nudged off it by a fixed rule so that the grid does not show.
+    constexpr int across = 4;
+    constexpr int along = 4;
     struct Cloud {
-        glm::vec2 at;
+        glm::vec2 at;  ///< share of the extent from the centre
         glm::vec3 size;
     };
-    constexpr std::array<Cloud, 6> clouds = {{
-        {{-0.40f, -0.30f}, {60.0f, 12.0f, 34.0f}},
-        {{0.10f, -0.42f}, {44.0f, 10.0f, 28.0f}},
-        {{0.35f, 0.05f}, {70.0f, 14.0f, 40.0f}},
-        {{-0.15f, 0.25f}, {50.0f, 11.0f, 30.0f}},
-        {{-0.45f, 0.40f}, {38.0f, 9.0f, 24.0f}},
-        {{0.42f, 0.38f}, {56.0f, 12.0f, 36.0f}},
-    }};
+    std::vector<Cloud> clouds;
+    for (int i = 0; i < across * along; ++i) {
+        const float u = (static_cast<float>(i % across) + 0.5f) / across - 0.5f + 0.08f * std::sin(1.7f * static_cast<float>(i));
+        const float v = (static_cast<float>(i / across) + 0.5f) / along - 0.5f + 0.08f * std::cos(2.3f * static_cast<float>(i));
+        const float scale = 1.0f + 0.4f * std::sin(0.9f * static_cast<float>(i));
+        clouds.push_back({{u, v}, glm::vec3(50.0f, 11.0f, 30.0f) * scale});
+    }
     bw::Object& sky = engine.create("Clouds");
     for (std::size_t i = 0; i < clouds.size(); ++i) {
         bw::Object& cloud = engine.create("Cloud" + std::to_string(i), &sky);
@@ -29,7 +31,7 @@ void add_clouds(bw::Engine& engine, glm::vec2 extent, float height) {
         visual.model = "cloud";
         visual.primitive = bw::Visual::Primitive::sphere;
         visual.size = clouds[i].size;
-        visual.colour = {0.97f, 0.97f, 1.0f, 0.9f};
+        visual.colour = {0.95f, 0.95f, 0.97f, 1.0f};
         // A light breeze, a little faster for the higher clouds.
         cloud.add<Movement>().movementVector = {1.5f + static_cast<float>(i % 3) * 0.5f, 0.0f, 0.4f};
     }
