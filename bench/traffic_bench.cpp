@@ -19,12 +19,14 @@ public:
         const int rows = (count + 99) / 100;
         bw::Object& ground = engine_.create("Ground");
         ground.set_position({300.0f, -0.5f, 40.0f * static_cast<float>(rows)});
-        ground.add_with<bw::Collider>([&](bw::Collider& c) { c.set_box({700.0f, 1.0f, 80.0f * static_cast<float>(rows) + 200.0f}); });
+        const float length = 80.0f * static_cast<float>(rows) + 200.0f;
+        ground.add_with<bw::Collider>([&](bw::Collider& c) { c.set_box({700.0f, 1.0f, length}); });
         std::vector<busway::TrafficRoute> routes;
         for (int i = 0; i < count; ++i) {
             const glm::vec3 start{6.0f * static_cast<float>(i % 100), 0.0f, 80.0f * static_cast<float>(i / 100)};
             busway::TrafficRoute route;
-            route.points = {start, start + glm::vec3(0, 0, 60), start + glm::vec3(2, 0, 62), start + glm::vec3(2, 0, -2)};
+            route.points = {start, start + glm::vec3(0, 0, 60), start + glm::vec3(2, 0, 62),
+                            start + glm::vec3(2, 0, -2)};
             route.speed_kmh = 30.0f;
             route.kind = static_cast<busway::CarKind>(i % 3);
             routes.push_back(route);

@@ -14,6 +14,7 @@ public:
 
     glm::vec3 movementVector{0.0f};  ///< world m/s, set by the scene
 
+    /// Moves on by the frame's game time.
     void update() override;
 };
 

@@ -161,7 +161,8 @@ void MySimpleWpSystem::SetDistanceBtwn_WPAndRoads() {
         bw::Object* point = waypoint(i);
         if (point == nullptr) continue;
         const glm::vec3 down = point->rotation() * glm::vec3(0.0f, -1.0f, 0.0f);
-        hitDown = bw::KeptRayHit::of(engine().physics().raycast(point->position(), down, setHightOfWayPointsFromGround));
+        const glm::vec3 from = point->position();
+        hitDown = bw::KeptRayHit::of(engine().physics().raycast(from, down, setHightOfWayPointsFromGround));
         if (hitDown.hit()) continue;
         point->set_position(point->position() - glm::vec3(0.0f, sink_step, 0.0f));
         // Fitting ends 3 s after the first sink: one call, however many steps sink after it.

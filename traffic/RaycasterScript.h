@@ -17,11 +17,12 @@ public:
 
     float raycastlength = 0.0f;  ///< m, the look-ahead; set per scene
     bw::KeptRayHit hit;          ///< the latest look-ahead cast
-    bw::ObjectRef lightpanel;
-    bw::ObjectRef red;
-    bw::ObjectRef yellow;
-    bw::ObjectRef green;
+    bw::ObjectRef lightpanel;  ///< the indicator on the display
+    bw::ObjectRef red;         ///< its lamps, each shown while lit
+    bw::ObjectRef yellow;      ///< yellow lamp
+    bw::ObjectRef green;       ///< green lamp
 
+    /// Looks ahead and sets the lamps.
     void update() override;
 
 private:

@@ -20,8 +20,10 @@ public:
     bw::Ref<bw::Label> challan_txt;     ///< the fine; only switched on and off, never written
     bw::ObjectRef control_panel;        ///< the on-screen driving controls
 
+    /// A "Stop" or "signal" volume starts the penalty and is switched off.
     void on_trigger_enter(bw::Collider& other) override;
 
+    /// The penalty, 5 s of game time from the violation to the release.
     bw::Routine warden_wait();
 
 private:

@@ -6,7 +6,9 @@
 
 namespace busway {
 
-void StopTraffic::describe(bw::ScriptBuilder<StopTraffic>& s) { s.method("StopOtherVehicle", &StopTraffic::StopOtherVehicle); }
+void StopTraffic::describe(bw::ScriptBuilder<StopTraffic>& s) {
+    s.method("StopOtherVehicle", &StopTraffic::StopOtherVehicle);
+}
 
 void StopTraffic::late_update() {
     hit = bw::KeptRayHit::of(engine().physics().raycast(object().position(), object().forward(), dist));

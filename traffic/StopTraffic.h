@@ -19,6 +19,7 @@ public:
     bw::KeptRayHit hit;  ///< the latest look-ahead cast
     float dist = 5.0f;   ///< m, the look-ahead
 
+    /// After the frame's updates: looks ahead and halts or releases the mover.
     void late_update() override;
 
     /// Halts or releases the mover from the stored cast.

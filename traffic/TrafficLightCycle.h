@@ -17,16 +17,18 @@ public:
     static constexpr const char* script_name = "TrafficLightCycle";
     static void describe(bw::ScriptBuilder<TrafficLightCycle>& s);
 
-    bw::ObjectRef red_phase;
-    bw::ObjectRef yellow_phase;
-    bw::ObjectRef green_phase;
+    bw::ObjectRef red_phase;     ///< the child tagged "red", active while red
+    bw::ObjectRef yellow_phase;  ///< the child tagged "yellow"
+    bw::ObjectRef green_phase;   ///< the child tagged "green"
     std::vector<bw::ObjectRef> stop_volumes;  ///< active while red
-    double red_seconds = 12.0;
-    double green_seconds = 9.0;
-    double yellow_seconds = 3.0;
+    double red_seconds = 12.0;    ///< game seconds of each phase
+    double green_seconds = 9.0;   ///< game seconds
+    double yellow_seconds = 3.0;  ///< game seconds
     double offset_seconds = 0.0;  ///< where in the cycle the light starts
 
+    /// Shows the phase the light starts in.
     void start() override;
+    /// Moves the cycle on by the frame's game time.
     void update() override;
 
     /// The phase at `seconds` of game time since the light started.

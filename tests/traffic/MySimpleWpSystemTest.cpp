@@ -140,7 +140,8 @@ TEST_P(TyreSpinTest, EachTyreTurnsItsAnglePerStepAboutTheChosenAxis) {
     frames(4);  // the first frame's step runs before the mover starts
     const glm::quat expected = glm::angleAxis(glm::radians(36.0f), GetParam().turned_about);
     for (const char* tyre : {"Tyre1", "Tyre2", "Tyre3", "Tyre4"}) {
-        EXPECT_NEAR(std::abs(glm::dot(mover.object().find_child(tyre)->local_rotation(), expected)), 1.0f, 1e-5f) << tyre;
+        const glm::quat turned = mover.object().find_child(tyre)->local_rotation();
+        EXPECT_NEAR(std::abs(glm::dot(turned, expected)), 1.0f, 1e-5f) << tyre;
     }
     const float drawn = GetParam().axis == tiresRotationAxes::rotationAtX ? 36.0f : 0.0f;
     for (const bw::WheelPose& wheel : poses.wheels) EXPECT_NEAR(wheel.spin_degrees, drawn, 1e-3f);
