@@ -9,6 +9,8 @@
 #include "traffic/MySimpleWpSystem.h"
 #include "traffic/TrafficLightCycle.h"
 
+#include <functional>
+
 namespace busway::test {
 namespace {
 
@@ -139,6 +141,27 @@ TEST_F(TownTraffic, ARefuelPointBothFillsTheTankAndFinesTheBusInOneStep) {
     EXPECT_GT(gm().fuel_img->fill_amount(), 0.99f);
     run_for(2.0);
     EXPECT_TRUE(body().kinematic()) << "the warden holds the bus";
+}
+
+TEST_F(TownTraffic, OnlyLightPhasesAreTriggersThatTheProbesSee) {
+    for (const auto& [scene, mode] : {std::pair{"GamePlay_ZR", 1}, {"FreeMode_ZR", 0}}) {
+        open(scene, mode, 13);
+        std::size_t phases = 0;
+        std::size_t others = 0;
+        const std::function<void(const bw::Object&)> visit = [&](const bw::Object& object) {
+            const auto* collider = object.get<bw::Collider>();
+            if (collider != nullptr && collider->is_trigger()) {
+                const bool phase =
+                    object.compare_tag("red") || object.compare_tag("yellow") || object.compare_tag("green");
+                ++(phase ? phases : others);
+                EXPECT_EQ(object.layer(), phase ? 0 : bw::ignore_raycast_layer) << scene << " " << object.path();
+            }
+            for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i));
+        };
+        for (const auto& root : engine.roots()) visit(*root);
+        EXPECT_GT(others, 6u) << scene << ": the boarding volumes of the six buses and more";
+        EXPECT_EQ(phases, std::string(scene) == "FreeMode_ZR" ? 3u : 0u) << scene;
+    }
 }
 
 TEST(TrafficLightBand, ClearsEveryBusRoofAndEveryCarsProbe) {
