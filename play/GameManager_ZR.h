@@ -95,6 +95,8 @@ public:
     void OnLevelComplete();
     /// The level is lost. Only the first call of a level play acts; a completed level is not failed.
     void OnLevelFail();
+    /// True once the level is completed or failed; it stays so until the scene changes.
+    bool level_decided() const { return outcome_ != Outcome::open; }
 
     void OnPauseButton();
     void OnResumeButton();

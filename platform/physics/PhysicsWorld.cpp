@@ -22,6 +22,8 @@ constexpr float gravity = 9.81f;
 /// other shape with bare bounding boxes; at zero depth rounding parts them now and then, the contact is
 /// dropped for a step, the body dips and starts touching again.
 constexpr btScalar resting_depth = 0.005f;
+/// Bounds of moving bodies are stretched this share of their half size along their motion.
+constexpr btScalar velocity_prediction = 0.5f;
 /// How far a ray asked to go forever goes: far beyond any level.
 constexpr float longest_ray = 1.0e5f;
 
@@ -62,7 +64,13 @@ void tell(Behaviour& listener, const ContactTracker::Event& event, Collider& oth
     listener.on_collision_enter(collision);
 }
 
-/// Tells one side of a pair, checking before each call that nothing involved has gone meanwhile.
+/// Still there: not destroyed, nor waiting to be.
+bool present(const Collider* collider) { return collider != nullptr && !doomed(collider->object()); }
+
+/// Tells one side of a pair. Both colliders must take part when the side is first told; after that,
+/// every listener of the side hears the event even if an earlier one switched a collider off (the bus's
+/// scripts each answer one volume it enters, and the first to answer may deactivate it), while a
+/// collider that is destroyed silences the rest.
 void tell_side(const ContactTracker::Event& event, bool first) {
     const Ref<Collider>& self_ref = first ? event.first : event.second;
     const Ref<Collider>& other_ref = first ? event.second : event.first;
@@ -72,7 +80,7 @@ void tell_side(const ContactTracker::Event& event, bool first) {
         Collider* self = self_ref.get();
         Collider* other = other_ref.get();
         if (listener == nullptr || !listener->is_active_and_enabled() || doomed(listener->object())) continue;
-        if (!reachable(self) || !reachable(other)) return;
+        if (!present(self) || !present(other)) return;
         tell(*listener, event, *other, first);
     }
 }
@@ -90,6 +98,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);
+    // A moving body's bounds reach half its size ahead of it, so that a held car moved a little each
+    // step by a script is reinserted into the broadphase's tree every dozen steps, not every step.
+    static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(velocity_prediction);
     world_->setGravity(btVector3(0, -gravity, 0));
     world_->getSolverInfo().m_linearSlop = resting_depth;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());

@@ -42,7 +42,9 @@ struct RayHit {
 /// it lasts (not in the step of the enter); solid pairs hear `on_collision_enter` once per start of
 /// touching. Each side is told with the other side's collider: the behaviours on the collider's object
 /// and, when different, on the object holding its rigid body. A behaviour or object that a callback
-/// destroys or deactivates hears nothing more.
+/// destroys or deactivates hears nothing more. The other listeners of the same event still hear it when
+/// a callback deactivates one of the pair's colliders, but not when it destroys one; later events of the
+/// step find a deactivated collider silent.
 class PhysicsWorld {
 public:
     /// Takes in the bodies and colliders of every object there is, out of the world they were in.

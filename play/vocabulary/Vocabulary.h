@@ -27,6 +27,7 @@ inline constexpr std::string_view tunnel_cam = "tunnel_cam";     ///< a tunnel z
 inline constexpr std::string_view coin = "coincollect";          ///< a coin pickup
 inline constexpr std::string_view gift = "Gift";                 ///< a gift pickup
 inline constexpr std::string_view finish = "Finish";             ///< a finish volume
+inline constexpr std::string_view untagged = "Untagged";         ///< the tag of an object given none
 }  // namespace tags
 
 /// Values of "Current_Mode".

@@ -1,6 +1,7 @@
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/carrier/CarrierBot.h"
 
+#include "bus/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
@@ -57,11 +58,15 @@ bw::DriveInput CarrierBot::drive(bw::Engine& engine) {
     if (plan_ == nullptr || body == nullptr || vehicle == nullptr) return {};
     if (body->kinematic()) {
         held_ = true;
+        // A red-light penalty holds the bus too, wherever it is; only a zone's hold passes a halt.
+        const Player* player = Player::instance.get();
+        if (player != nullptr && (player->ispick || player->isdrop)) zone_hold_ = true;
         return {};
     }
     if (held_) {
         held_ = false;
-        next_halt_ = std::min(next_halt_ + 1, plan_->halts.size());
+        if (zone_hold_) next_halt_ = std::min(next_halt_ + 1, plan_->halts.size());
+        zone_hold_ = false;
     }
     if (!shown(game->controlpanel)) return {};
     return follow(*bus, *vehicle);

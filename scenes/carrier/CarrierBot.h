@@ -17,8 +17,8 @@ namespace busway {
 /// physics along the shown level's route: steering at a point ahead on the route (beside it, to pass
 /// a mine or a parked car standing in its lane), keeping a town speed, slowing for corners and
 /// braking toward each place where the bus is held (the stop, then the drop zone or the finish).
-/// While the bus is held or the driving controls are hidden it presses nothing; after the last hold
-/// it stands still and waits for the result.
+/// While the bus is held (in a zone, or by a red-light penalty) or the driving controls are hidden it
+/// presses nothing; after the last zone's hold it stands still and waits for the result.
 class CarrierBot : public bw::Bot {
 public:
     /// One plan per level, in level order.
@@ -37,6 +37,7 @@ private:
     float along_ = 0.0f;          ///< how far along the route the bus is, metres
     std::size_t next_halt_ = 0;   ///< the hold the bus drives toward
     bool held_ = false;           ///< the bus was held at the last look
+    bool zone_hold_ = false;      ///< that hold is a stop's or drop zone's, not a penalty's
 };
 
 }  // namespace busway

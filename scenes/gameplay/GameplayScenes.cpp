@@ -13,11 +13,15 @@
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
+#include "scenes/gameplay/RoadTraffic.h"
 #include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/BusRoadRules.h"
 #include "scenes/prefabs/CarrierLevelBuilder.h"
 #include "scenes/prefabs/GameplayHud.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
+#include "scenes/prefabs/SkyBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
+#include "scenes/prefabs/TrafficBuilder.h"
 #include "scenes/prefabs/UiKit.h"
 
 #include <memory>
@@ -30,6 +34,7 @@ struct GameplaySceneEntry {
     const char* name;
     int build_index;
     bool carrier = false;  ///< its levels are passenger routes, driven by the carrier autopilot
+    bool road_traffic = false;  ///< cars loop its roads and a light stands ahead of the start
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
@@ -37,9 +42,14 @@ constexpr GameplaySceneEntry gameplay_scenes[] = {
     {"GamePlay_ZR", 1, true},
     {"GreenLand_ZR", 2},
     {"RacingMode_ZR", 3},
-    {"FreeMode_ZR", 4},
+    {"FreeMode_ZR", 4, false, true},
     {"OpenWorld_ZR", 5},
 };
+
+/// Metres above the ground that the clouds drift.
+constexpr float cloud_height = 40.0f;
+/// The light of a scene with road traffic stands at the first crossing at least this far ahead of the start.
+constexpr float least_light_ahead = 30.0f;
 
 /// The player's bus tells the level controller that it moves, speeds and reverses.
 bw::VehicleReports reports_for(GameManager_ZR& controller) {
@@ -100,6 +110,14 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     add_reset_button(engine, hud, recovery);
 
     const TownParts town = build_town(engine, data);
+    add_clouds(engine, data.ground_size, cloud_height);
+    if (scene.road_traffic) {
+        std::vector<LightSite> sites;
+        if (const auto site = light_ahead_of_start(data, least_light_ahead)) sites.push_back(*site);
+        // One of them on the road that crosses the start, where it halts beside the bus waiting out
+        // its countdown and drives on once the bus has left.
+        add_traffic(engine, road_loops(data, 3, 4), sites);
+    }
     for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
     for (bw::Object* marker : town.markers) {
         marker->set_local_position(marker->local_position() + glm::vec3(0, bus_ride_height, 0));
@@ -140,6 +158,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
         vehicle.set_reports(reports_for(gm));
         fit_player(engine, vehicle, buses[i], links);
         vehicle.object().add<bw::MapMarker>().kind = bw::MapMarker::Kind::player;
+        fit_road_rules(engine, vehicle, buses[i], hud);
         bind_field(gm, "Player_Bus", vehicle.object());
         chase.targets.emplace_back(vehicle.object());
         recovery.vehicles.emplace_back(vehicle);

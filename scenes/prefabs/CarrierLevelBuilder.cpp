@@ -41,10 +41,12 @@ public:
         return visual;
     }
 
+    /// A volume the bus drives into; the light and road probes look through it.
     static void trigger_box(bw::Object& object, glm::vec3 size, glm::vec3 centre = glm::vec3(0.0f)) {
         bw::Collider& collider = object.add<bw::Collider>();
         collider.set_box(size, centre);
         collider.set_trigger(true);
+        object.set_layer(bw::ignore_raycast_layer);
     }
 
     void refuel(glm::vec2 at) {
@@ -60,6 +62,7 @@ public:
         bw::Collider& trigger = mine.add<bw::Collider>();
         trigger.set_sphere(mine_reach);
         trigger.set_trigger(true);
+        mine.set_layer(bw::ignore_raycast_layer);
         look(mine, "mine", {0.8f, 0.3f, 0.8f}, {0.25f, 0.27f, 0.22f, 1.0f}).primitive = bw::Visual::Primitive::sphere;
         // Children 0 and 1: the blast, shown when the mine goes off.
         const std::pair<const char*, glm::vec4> effects[] = {{"blast", {1.0f, 0.5f, 0.1f, 0.8f}},

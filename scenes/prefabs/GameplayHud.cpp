@@ -37,6 +37,12 @@ constexpr const char* canvas_path = "Canvas";
 constexpr const char* settings_path = "Canvas/SettingPanel";
 constexpr const char* fire_warning_path = "Canvas/FireWarning";
 constexpr const char* fire_words_path = "Canvas/FireWarning/Text";
+constexpr const char* lightpanel_path = "Canvas/LightPanel";
+constexpr const char* red_lamp_path = "Canvas/LightPanel/Red";
+constexpr const char* yellow_lamp_path = "Canvas/LightPanel/Yellow";
+constexpr const char* green_lamp_path = "Canvas/LightPanel/Green";
+constexpr const char* warden_path = "Canvas/WardenWhistle";
+constexpr const char* fine_path = "Canvas/Fine";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -99,6 +105,12 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
     layout.require(fire_warning_path, any_widget, "shown before the bus catches fire");
     layout.require(fire_words_path, {UiKind::label}, "what the bus fire's warning says");
+    layout.require(lightpanel_path, any_widget, "the bus shows the light ahead in it");
+    for (const char* lamp : {red_lamp_path, yellow_lamp_path, green_lamp_path}) {
+        layout.require(lamp, any_widget, "the indicator lights it for the light ahead");
+    }
+    layout.require(warden_path, any_widget, "shown while the warden whistles at a red light");
+    layout.require(fine_path, {UiKind::label}, "the red-light fine, switched on while it shows");
     return layout;
 }
 
@@ -138,6 +150,15 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     parts.fire_warning = &hud.at(fire_warning_path);
     parts.fire_words = &hud.at(fire_words_path);
     parts.gameplay_sound = &add_sounds(engine, controller);
+    parts.lightpanel = &hud.at(lightpanel_path);
+    parts.red_lamp = &hud.at(red_lamp_path);
+    parts.yellow_lamp = &hud.at(yellow_lamp_path);
+    parts.green_lamp = &hud.at(green_lamp_path);
+    parts.warden_whistle = &hud.at(warden_path);
+    // The whistle is heard each time the warden shows.
+    parts.warden_whistle->add<bw::SoundSource>().set_clip(GameManager_ZR::whistle_clip);
+    parts.fine = &hud.at(fine_path);
+    parts.fine->get<bw::Label>()->set_enabled(false);
     return parts;
 }
 

@@ -20,6 +20,12 @@ struct GameplayHudParts {
     bw::Object* minimap = nullptr;         ///< the widget that shows the minimap camera's picture
     bw::Object* fire_warning = nullptr;    ///< the bus fire's warning, hidden
     bw::Object* fire_words = nullptr;      ///< a Label in it: what the warning says
+    bw::Object* lightpanel = nullptr;      ///< the traffic-light indicator, hidden
+    bw::Object* red_lamp = nullptr;        ///< the indicator's lamps, each shown while lit
+    bw::Object* yellow_lamp = nullptr;
+    bw::Object* green_lamp = nullptr;
+    bw::Object* warden_whistle = nullptr;  ///< the warden and his whistle's sound, hidden
+    bw::Object* fine = nullptr;            ///< a Label whose component is off until a fine shows
 };
 
 /// Reads the heads-up display's layout (`assets/ui/GameplayHud.json`) against the scripts it binds

@@ -49,6 +49,7 @@ BusParts build_parts(bw::Engine& engine, bw::Object& bus, const BusData& data) {
     bw::Collider& trigger = volume.add<bw::Collider>();
     trigger.set_box(volume_size);
     trigger.set_trigger(true);
+    volume.set_layer(bw::ignore_raycast_layer);
     volume.add<Bus_Cube>();
 
     parts.pick = &path(engine, bus, "PickPath", {{side + 1.2f, walk_y, door}, {side - volume_inset, walk_y, door}});

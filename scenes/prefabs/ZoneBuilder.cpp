@@ -40,6 +40,8 @@ bw::Object& zone(bw::Engine& engine, bw::Object& parent, const ZoneData& data, c
     bw::Collider& trigger = object.add<bw::Collider>();
     trigger.set_box({data.size.x, trigger_height, data.size.y}, {0.0f, trigger_height / 2, 0.0f});
     trigger.set_trigger(true);
+    // The light and road probes look through a zone.
+    object.set_layer(bw::ignore_raycast_layer);
     bw::Visual& visual = object.add<bw::Visual>();
     visual.model = model;
     visual.size = {data.size.x, 0.04f, data.size.y};

@@ -106,6 +106,22 @@ Canvas/FuelInfo/RefuelButton/Caption text "REFUEL"
 Canvas/SpeedLimit hidden bind GameManager_ZR.speed_limit_img
 Canvas/SpeedLimit/Text text "Speed limit 60! Fine -$200"
 Canvas/Message hidden text ""
+Canvas/LightPanel hidden
+Canvas/LightPanel/RedHood
+Canvas/LightPanel/YellowHood
+Canvas/LightPanel/GreenHood
+Canvas/LightPanel/Red hidden
+Canvas/LightPanel/Yellow hidden
+Canvas/LightPanel/Green hidden
+Canvas/WardenWhistle hidden
+Canvas/WardenWhistle/Legs
+Canvas/WardenWhistle/Coat
+Canvas/WardenWhistle/Belt
+Canvas/WardenWhistle/Head
+Canvas/WardenWhistle/Cap
+Canvas/WardenWhistle/Whistle
+Canvas/WardenWhistle/Call text "PHWEET!"
+Canvas/Fine text "FINE! You ran a red light"
 Canvas/ParkIndicator
 Canvas/RefillNotice hidden
 Canvas/RefillNotice/Text text "Fuel tank refilled"

@@ -1,5 +1,7 @@
 #include "PhysicsScene.h"
 
+#include "platform/physics/KeptRayHit.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -152,6 +154,24 @@ TEST_F(RaycastTest, StopsAtItsDistanceAndSeesWhereAScriptMovedAStaticOnceStepped
     run(3);
     EXPECT_FALSE(engine.physics().raycast({-5, 0, 0}, {1, 0, 0}, 100.0f));
     EXPECT_TRUE(engine.physics().raycast({-5, 0, 10}, {1, 0, 0}, 100.0f));
+}
+
+TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
+    ground({100, 1, 4});
+    Object& cart = make("Cart", {0, 3, 0});
+    box(make("Roof", {0, 4, 0}, &cart), {1, 1, 1});
+    body(cart, BodyType::kinematic);
+    run(1);
+    const KeptRayHit hit = KeptRayHit::of(engine.physics().raycast({0, 10, 0}, {0, -1, 0}, 20));
+    ASSERT_TRUE(hit.hit());
+    EXPECT_EQ(hit.object.get(), cart.find_child("Roof"));
+    EXPECT_EQ(hit.body_object.get(), &cart);
+    engine.destroy(cart);
+    run(1);
+    EXPECT_FALSE(hit.hit());
+    EXPECT_EQ(hit.object.get(), nullptr);
+    EXPECT_EQ(hit.body_object.get(), nullptr);
+    EXPECT_FALSE(KeptRayHit::of(std::nullopt).hit());
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffColliderTest,
 struct Silencing {
     const char* name;
     std::function<void(Engine&, Object&)> act;
+    std::vector<std::string> heard;  ///< what the step reports
 };
 
 class SilencedInCallbackTest : public PhysicsScene, public ::testing::WithParamInterface<Silencing> {};
@@ -157,20 +158,40 @@ TEST_P(SilencedInCallbackTest, LaterCallbacksOfTheStepDoNotReachTheObject) {
     body(crate, BodyType::kinematic);
     box(crate, {1, 1, 1});
     listen(crate);
-    // The zone's collider has the lower id, so the zone hears first and silences the crate; the zone's
-    // second listener and the crate itself hear nothing of it.
+    // The zone's collider has the lower id, so the zone hears first and silences the crate: the crate
+    // itself hears nothing of it, and the zone's second listener hears the event only if the crate is
+    // still there.
     zone_ears.on_enter = [&] { GetParam().act(engine, crate); };
     listen(zone);
     run(2);
     crate.set_position({0, 0, 0});
     run(10);
-    EXPECT_EQ(reports(), std::vector<std::string>{"Zone enter Crate"});
+    EXPECT_EQ(reports(), GetParam().heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SilencedInCallbackTest,
-                         ::testing::Values(Silencing{"Destroyed", [](Engine& e, Object& o) { e.destroy(o); }},
-                                           Silencing{"Deactivated", [](Engine&, Object& o) { o.set_active(false); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SilencedInCallbackTest,
+    ::testing::Values(Silencing{"Destroyed", [](Engine& e, Object& o) { e.destroy(o); }, {"Zone enter Crate"}},
+                      Silencing{"Deactivated", [](Engine&, Object& o) { o.set_active(false); },
+                                {"Zone enter Crate", "Zone enter Crate"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, EveryScriptOfAVehicleHearsTheVolumeThatTheFirstSwitchesOff) {
+    // A refuel point that the bus's first script switches off as it answers it is still heard by the
+    // bus's second script in the same step, and then never again.
+    Object& point = make("Point", {0, 0, 0});
+    box(point, {4, 4, 4}, true);
+    Object& bus = make("Bus", {10, 0, 0});
+    body(bus, BodyType::kinematic);
+    box(bus, {1, 1, 1});
+    Recorder& first = listen(bus);
+    first.on_enter = [&] { point.set_active(false); };
+    listen(bus);
+    run(2);
+    bus.set_position({0, 0, 0});
+    run(5);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"Bus enter Point", "Bus enter Point"}));
+}
 
 }  // namespace
 }  // namespace bw::test
