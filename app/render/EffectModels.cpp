@@ -72,4 +72,21 @@ void compose_fire(const ModelInput& input, PartSink& sink) {
     sink.set_casts_shadow(true);
 }
 
+void compose_blast(const ModelInput& input, PartSink& sink) {
+    // Shown only while the mine goes off: a full blaze from the first frame, flickering on game time.
+    const auto age = static_cast<float>(input.time) + seconds_to_full_blaze;
+    const glm::vec3 size = input.visual.size;
+    sink.set_casts_shadow(false);
+    flames(age, size, sink);
+    sink.add(MeshId::sphere, {0.0f, size.y * 0.3f, 0.0f}, size * 0.6f, flame_outer, Material::glow);
+    sink.set_casts_shadow(true);
+}
+
+void compose_smoke(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    sink.set_casts_shadow(false);
+    smoke(static_cast<float>(input.time) + 1.0f, 0.0f, {10, 0.35f, size.y * 2.5f, size.x * 0.4f, 0.18f, 0.75f}, sink);
+    sink.set_casts_shadow(true);
+}
+
 }  // namespace bw

@@ -84,6 +84,8 @@ ModelLibrary::ModelLibrary()
                  {"pavement", compose_pavement},
                  {"building", compose_building},
                  {"tree", compose_tree},
+                 {"cloud", compose_cloud},
+                 {"turntable", compose_turntable},
                  {"fence", compose_fence},
                  {"hills", compose_hills},
                  {"traffic_light", compose_traffic_light},
@@ -98,7 +100,9 @@ ModelLibrary::ModelLibrary()
                  {"finish", compose_finish},
                  {"cone", compose_cone},
                  {"barrier", compose_barrier},
-                 {"fire", compose_fire}} {}
+                 {"fire", compose_fire},
+                 {"blast", compose_blast},
+                 {"smoke", compose_smoke}} {}
 
 bool ModelLibrary::compose(const ModelInput& input, PartSink& sink) const {
     const auto found = composers_.find(input.visual.model);

@@ -21,6 +21,8 @@ public:
     /// Adds the parts of the object's model; false when the name is unknown and the primitive was
     /// drawn instead.
     bool compose(const ModelInput& input, PartSink& sink) const;
+    /// True when `model` is a name it composes.
+    bool knows(std::string_view model) const { return composers_.contains(model); }
 
     /// The unit meshes of `MeshId`, in its order.
     static std::array<MeshData, static_cast<std::size_t>(MeshId::count)> build_meshes();

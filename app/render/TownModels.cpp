@@ -75,6 +75,37 @@ void compose_tree(const ModelInput& input, PartSink& sink) {
              shade(leaves, 0.9f));
 }
 
+void compose_turntable(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const glm::vec4 plinth = input.visual.colour;
+    sink.add(MeshId::cylinder, {0, -size.y * 0.1f, 0}, {size.x, size.y * 0.8f, size.z}, plinth);
+    sink.add(MeshId::cylinder, {0, size.y * 0.3f, 0}, {size.x * 1.01f, size.y * 0.12f, size.z * 1.01f},
+             {0.85f, 0.62f, 0.12f, 1.0f});
+    sink.add(MeshId::cylinder, {0, size.y * 0.42f, 0}, {size.x * 0.975f, size.y * 0.16f, size.z * 0.975f},
+             shade(plinth, 1.6f), Material::pavement);
+}
+
+void compose_cloud(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float seed = sink.seed();
+    // Its shadow would be a dark blot sliding over the streets, not the light shade of a real one.
+    sink.set_casts_shadow(false);
+    const glm::vec4 top = input.visual.colour;
+    const glm::vec4 underside = shade(top, 0.86f);
+    // A wide, low base that gives the heap its flat bottom, and puffs along it that rise toward the middle.
+    sink.add(MeshId::sphere, {0, -size.y * 0.2f, 0}, {size.x, size.y * 0.45f, size.z * 0.8f}, underside, Material::glow);
+    constexpr int puffs = 5;
+    for (int i = 0; i < puffs; ++i) {
+        const float along = (static_cast<float>(i) + 0.5f) / puffs - 0.5f;
+        const float middle = 1.0f - 2.0f * std::abs(along);
+        const float puff = size.y * (0.55f + 0.45f * middle) * (0.8f + 0.4f * varied(seed, i + 1));
+        const glm::vec3 at{along * size.x * 0.8f, -size.y * 0.2f + puff * 0.45f,
+                           (varied(seed, i + 11) - 0.5f) * size.z * 0.35f};
+        sink.add(MeshId::sphere, at, {puff * 1.5f, puff, puff * 1.3f}, i % 2 == 0 ? top : shade(top, 0.95f),
+                 Material::glow);
+    }
+}
+
 void compose_fence(const ModelInput& input, PartSink& sink) {
     const glm::vec3 size = input.visual.size;
     const bool along_z = size.z >= size.x;

@@ -21,6 +21,10 @@ void compose_pavement(const ModelInput& input, PartSink& sink);
 void compose_building(const ModelInput& input, PartSink& sink);
 /// A trunk under rounded crowns in the Visual's colour.
 void compose_tree(const ModelInput& input, PartSink& sink);
+/// The garage's turntable: a dark plinth of `size` with a lighter deck and a yellow rim.
+void compose_turntable(const ModelInput& input, PartSink& sink);
+/// A cloud of `size`: a flat-bottomed heap of puffs, lit by the sky, casting no shadow.
+void compose_cloud(const ModelInput& input, PartSink& sink);
 /// Posts and rails along the Visual box's longer side.
 void compose_fence(const ModelInput& input, PartSink& sink);
 /// Grassy hills beyond the world's edge on a stretch of the box's X, rising from its -Z side (the

@@ -117,6 +117,7 @@ void build_garage(bw::Engine& engine, const std::vector<BusData>& buses, carsel_
     bw::Object& table = engine.create("Turntable");
     table.set_position(turntable_centre + glm::vec3(0.0f, turntable_height / 2, 0.0f));
     bw::Visual& disc = table.add<bw::Visual>();
+    disc.model = "turntable";
     disc.primitive = bw::Visual::Primitive::cylinder;
     disc.size = {turntable_radius * 2, turntable_height, turntable_radius * 2};
     disc.colour = {0.22f, 0.24f, 0.28f, 1.0f};

@@ -51,7 +51,8 @@ TEST_F(Models, EveryNamedModelIsComposedAndStaysNearItsBox) {
     const char* names[] = {"bus",    "traffic_car", "wheel",    "door",      "bus_door", "door_light", "roof_rack",
                            "passenger", "ground",   "road",     "building",  "tree",     "fence",      "traffic_light",
                            "tunnel", "stop_zone",   "drop_zone", "arrow",    "refuel",   "mine",       "coin",
-                           "gift",   "finish",      "cone",     "barrier",  "hills"};
+                           "gift",   "finish",      "cone",     "barrier",  "hills",      "cloud",      "turntable",
+                           "fire",   "blast",       "smoke"};
     const glm::vec3 size{3.0f, 3.0f, 10.0f};
     for (const char* name : names) {
         const std::vector<Part> parts = compose(name, size, {scratch_, scratch_visual_});
