@@ -1,6 +1,7 @@
 #include "scenes/ui/UiLayout.h"
 
 #include "platform/core/ScriptType.h"
+#include "platform/settings/JsonText.h"
 #include "scenes/data/DataReader.h"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,9 @@ struct Value {
     /// The field `name`; a missing one (or a value that is no object) is refused as DataReader does.
     Value key(const std::string& name) const {
         if (!json.is_object() || !json.contains(name)) reader().field(name);
-        return {file, json.at(name), where.empty() ? name : where + "." + name};
+        // A key the file made up is echoed in every message about what lies under it.
+        const std::string shown = bw::printable_text(name);
+        return {file, json.at(name), where.empty() ? shown : where + "." + shown};
     }
     [[noreturn]] void refuse(const std::string& expected, const std::string& found) const {
         throw DataError(file.string() + ": " + (where.empty() ? std::string("top level") : where) + ": expected " +
@@ -302,7 +305,8 @@ private:
     static void add(std::vector<UiWidget>& siblings, UiWidget widget, const Value& entry) {
         for (const UiWidget& sibling : siblings) {
             if (sibling.name == widget.name) {
-                entry.key("name").refuse("a name that no other widget beside it has", "text \"" + widget.name + "\"");
+                entry.key("name").refuse("a name that no other widget beside it has",
+                                         "text \"" + bw::printable_text(widget.name) + "\"");
             }
         }
         siblings.push_back(std::move(widget));
