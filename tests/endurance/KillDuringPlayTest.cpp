@@ -1,13 +1,10 @@
 #include "platform/store/Store.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -91,14 +88,9 @@ TraceReading read_trace(const fs::path& trace, const Values& at_start) {
 /// The trace's hand-offs as the test saw them appear while the game ran, with the time it saw each.
 class TraceWatch {
 public:
-    explicit TraceWatch(fs::path trace) : trace_(std::move(trace)) {}
+    explicit TraceWatch(fs::path trace) : tail_(std::move(trace)) {}
     void look(Clock::time_point now) {
-        std::ifstream in(trace_);
-        in.seekg(static_cast<std::streamoff>(read_));
-        std::string line;
-        while (std::getline(in, line) && !in.eof()) {
-            read_ += line.size() + 1;
-            const nlohmann::json event = nlohmann::json::parse(line);
+        for (const nlohmann::json& event : tail_.new_lines()) {
             game_time_ = event["t"].get<double>();
             if (event["ev"] == "commit") seen_.push_back({now, event["batch"].get<std::size_t>()});
         }
@@ -115,24 +107,10 @@ public:
     }
 
 private:
-    fs::path trace_;
-    std::size_t read_ = 0;
+    TraceTail tail_;
     double game_time_ = 0.0;
     std::vector<std::pair<Clock::time_point, std::size_t>> seen_;
 };
-
-pid_t start_game(const std::vector<std::string>& args) {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
 
 std::string shown(const Values& values) {
     std::ostringstream out;
@@ -170,26 +148,21 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
         const auto started = Clock::now();
         const bool in_the_menu = run % 10 == 9;
         const double kill_in_play = in_the_menu ? played_seconds : kill_time(random);
-        const pid_t game =
-            start_game({BUSWAY_BINARY, "--headless", "--data-dir", data.string(), "--scene", "GamePlay_ZR", "--set",
-                        "Current_Mode=1", "--set", "Level_Num=" + std::to_string(level(random)), "--script",
-                        script.string(), "--trace", trace.string()});
-        ASSERT_GT(game, 0);
+        GameProcess game({BUSWAY_BINARY, "--headless", "--data-dir", data.string(), "--scene", "GamePlay_ZR", "--set",
+                          "Current_Mode=1", "--set", "Level_Num=" + std::to_string(level(random)), "--script",
+                          script.string(), "--trace", trace.string()});
+        ASSERT_TRUE(game.started());
         TraceWatch watch(trace);
-        int status = 0;
-        bool ended = false;
         std::optional<Clock::time_point> kill_at;
-        while (!(kill_at && Clock::now() >= *kill_at) && !(ended = waitpid(game, &status, WNOHANG) == game)) {
+        while (!(kill_at && Clock::now() >= *kill_at) && game.running()) {
             watch.look(Clock::now());
             if (!kill_at && watch.game_time() >= kill_in_play)
                 kill_at = Clock::now() + (in_the_menu ? std::chrono::milliseconds(1200) : std::chrono::milliseconds(0));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const auto killed_at = Clock::now();
-        if (!ended) {
-            kill(game, SIGKILL);
-            ASSERT_EQ(waitpid(game, &status, 0), game);
-        }
+        game.signal(SIGKILL);
+        const int status = game.wait();
         watch.look(killed_at);
         // A run may end on its own first (a fault it met, or the last level's end): it is not a kill.
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
