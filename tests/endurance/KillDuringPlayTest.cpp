@@ -143,6 +143,7 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
     Values on_disk;
     int kills = 0;
     int whole_second_checks = 0;
+    int in_flight = 0;  // kills that found the latest batch handed off not yet on disk
     for (int run = 0; kills < wanted && run < 2 * wanted; ++run) {
         const fs::path trace = dir / ("trace-" + std::to_string(run) + ".jsonl");
         const auto started = Clock::now();
@@ -187,6 +188,7 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
         }
         ASSERT_TRUE(batch) << "the file holds what the game never had at a hand-off: " << shown(found)
                            << "\n  at the last hand-off: " << shown(reading.at_batch.back());
+        if (*batch + 1 < reading.at_batch.size()) ++in_flight;
         const std::size_t surely_written = watch.handed_before(killed_at - std::chrono::seconds(1));
         if (surely_written > 0) ++whole_second_checks;
         EXPECT_GE(*batch, surely_written) << "a batch handed off a second before the kill is lost";
@@ -194,8 +196,8 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
     }
     EXPECT_EQ(kills, wanted) << "too many runs ended on their own";
     EXPECT_GT(whole_second_checks, 0) << "no run lived a second past a hand-off";
-    std::cout << kills << " kills, " << whole_second_checks << " a second or more after a hand-off; last store: "
-              << shown(on_disk) << '\n';
+    std::cout << kills << " kills, " << whole_second_checks << " a second or more after a hand-off, " << in_flight
+              << " before the writer had the latest batch on disk; last store: " << shown(on_disk) << '\n';
     fs::remove_all(dir);
 }
 
