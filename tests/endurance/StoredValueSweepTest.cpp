@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -67,8 +68,11 @@ std::vector<bw::StoreValue> values_of(const Key& key) {
                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     }
     std::vector<bw::StoreValue> values{-1, 0, INT_MAX, INT_MIN};
-    if (key.lowest != INT_MIN && key.lowest - 1 != -1) values.emplace_back(key.lowest - 1);
-    if (key.highest != INT_MAX) values.emplace_back(key.highest + 1);
+    const auto add = [&](int value) {
+        if (std::find(values.begin(), values.end(), bw::StoreValue(value)) == values.end()) values.emplace_back(value);
+    };
+    if (key.lowest != INT_MIN) add(key.lowest - 1);
+    if (key.highest != INT_MAX) add(key.highest + 1);
     return values;
 }
 
