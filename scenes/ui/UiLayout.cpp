@@ -35,6 +35,7 @@ constexpr unsigned tinted = placed & ~bit(UiKind::slider);
 // Far enough beyond the 1280x720 layout for a panel that slides in from off screen.
 constexpr float largest_extent = 4096.0f;
 constexpr int most_copies = 100;
+constexpr std::size_t shown_colours = 10;
 constexpr std::string_view copy_number = "{n}";
 
 std::string joined(const std::vector<std::string>& words, std::string_view between) {
@@ -59,11 +60,16 @@ struct Names {
         for (const bw::ScriptType* type : vocabulary.scripts) names.push_back(type->name);
         return names.empty() ? "none" : joined(names, ", ");
     }
+    /// The names a colour may be given by, the file's own shown printable and the list cut after
+    /// `shown_colours`: a file may name many, and any bytes.
     std::string colour_names() const {
         std::vector<std::string> names;
-        for (const auto& [name, colour] : colours) names.push_back(name);
+        for (const auto& [name, colour] : colours) names.push_back(bw::printable_text(name));
         for (const auto& [name, colour] : vocabulary.colours) names.push_back(name);
-        return joined(names, ", ");
+        const std::size_t all = names.size();
+        if (all <= shown_colours) return joined(names, ", ");
+        names.resize(shown_colours);
+        return joined(names, ", ") + ", ... (" + std::to_string(all) + " in all)";
     }
 };
 

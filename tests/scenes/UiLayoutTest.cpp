@@ -158,6 +158,15 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})", R"({"box": [0, 0, 0, 1]})"),
          in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (box, gauge_green), found "
               "text \"teal\""},
+        {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})", R"({"\u001bbox": [0, 0, 0, 1]})"),
+         in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (\\x1bbox, gauge_green), "
+              "found text \"teal\""},
+        {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})",
+                   R"({"c01": [0, 0, 0, 1], "c02": [0, 0, 0, 1], "c03": [0, 0, 0, 1], "c04": [0, 0, 0, 1],
+                       "c05": [0, 0, 0, 1], "c06": [0, 0, 0, 1], "c07": [0, 0, 0, 1], "c08": [0, 0, 0, 1],
+                       "c09": [0, 0, 0, 1], "c10": [0, 0, 0, 1], "c11": [0, 0, 0, 1]})"),
+         in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (c01, c02, c03, c04, c05, "
+              "c06, c07, c08, c09, c10, ... (12 in all)), found text \"teal\""},
         {menu_with(R"({"kind": "panel", "name": "P", "colour": [1, 0, 0]})"),
          in + ".colour: expected [r, g, b, a], found a list of 3"},
         {menu_with(R"({"kind": "panel", "name": "P", "colour": [1, 0, 0, 2]})"),
