@@ -1,7 +1,8 @@
 // One process plays the game's scenes for an hour of game time, level after level, through the
 // buttons a player uses between them (restart, next, home), and samples its resident memory:
 //   build/bench/busway_soak [MINUTES]        (60 unless given; the assets are the source tree's)
-// It prints a sample a game minute and, at the end, the spread of the samples after the warm-up.
+// It prints a sample a game minute and, at the end, the spread of the samples after the warm-up;
+// it exits with 1 when a button was missing or the memory grew by more than 5 % after the warm-up.
 
 #include "menu/MenuManager_ZR.h"
 #include "platform/core/Engine.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr double frame_seconds = 1.0 / 60;
 constexpr double sample_every = 60.0;
 constexpr double warm_up = 600.0;
+constexpr double flat_within = 0.05;
 
 /// VmRSS of this process in KiB, 0 when /proc cannot tell.
 long resident_kib() {
@@ -91,16 +93,20 @@ public:
         return true;
     }
 
-    void report() const {
+    /// Prints what was played and the spread of the samples after the warm-up; false when that
+    /// spread is more than `flat_within` of the lowest.
+    bool report() const {
         std::vector<long> settled;
         for (const auto& [at, kib] : samples_) {
             if (at >= warm_up) settled.push_back(kib);
         }
         std::printf("%d scenes played, %d carrier levels won\n", rounds_, won_);
-        if (settled.empty()) return;
+        if (settled.empty()) return true;
         const auto [lowest, highest] = std::minmax_element(settled.begin(), settled.end());
+        const double spread = static_cast<double>(*highest - *lowest) / static_cast<double>(*lowest);
         std::printf("after %.0f s of warm-up: %zu samples, %ld..%ld KiB, spread %.2f %% of the lowest\n", warm_up,
-                    settled.size(), *lowest, *highest, 100.0 * static_cast<double>(*highest - *lowest) / *lowest);
+                    settled.size(), *lowest, *highest, 100.0 * spread);
+        return spread <= flat_within;
     }
 
 private:
@@ -174,6 +180,6 @@ int main(int argc, char** argv) {
     }
     Soak soak(minutes * 60.0);
     const bool played = soak.run();
-    soak.report();
-    return played ? 0 : 1;
+    const bool flat = soak.report();
+    return played && flat ? 0 : 1;
 }
