@@ -17,7 +17,7 @@ cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
 
 options=(-max_total_time="$seconds" -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$crashes"/)
 dictionary=fuzz/dictionaries/$target.dict
-case "$target" in scene_data | buses | settings) dictionary=fuzz/dictionaries/json.dict ;; esac
+case "$target" in scene_data | buses | ui_layout | settings) dictionary=fuzz/dictionaries/json.dict ;; esac
 [ -f "$dictionary" ] && options+=(-dict="$dictionary")
 
 # The readers take files: theirs go to a folder of the process's own, in memory when it can be.

@@ -5,9 +5,10 @@
 namespace bw::fuzz {
 
 std::span<const Target> all_targets() {
-    static constexpr std::array<Target, 6> targets{{
+    static constexpr std::array<Target, 7> targets{{
         {"scene_data", scene_data},
         {"buses", buses},
+        {"ui_layout", ui_layout},
         {"settings", settings},
         {"run_script", run_script},
         {"command_line", command_line},

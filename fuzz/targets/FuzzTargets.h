@@ -13,6 +13,8 @@ namespace bw::fuzz {
 void scene_data(std::string_view input);
 /// The garage's buses (assets/buses.json).
 void buses(std::string_view input);
+/// The driving display's layout (assets/ui/GameplayHud.json), read and built.
+void ui_layout(std::string_view input);
 /// The settings file.
 void settings(std::string_view input);
 /// A run script (--script).

@@ -28,6 +28,7 @@ Engine::~Engine() {
     while (!roots_.empty()) destroy_now(*roots_.back());
     physics_.reset();
     store_->flush();
+    store_->set_hand_off_observer(nullptr);
     trace_.flush();
 }
 
@@ -42,10 +43,19 @@ GraphicsQuality Engine::graphics_quality() const {
 }
 
 void Engine::set_store(std::unique_ptr<Store> store) {
-    if (store_) store_->flush();
+    if (store_) {
+        store_->flush();
+        store_->set_hand_off_observer(nullptr);
+    }
     store_ = std::move(store);
     store_->set_observer([this](std::string_view key, const StoreValue& value) {
         trace_.emit("pref", {{"key", key}, {"value", store_value_json(value)}});
+    });
+    // The line and every write before it leave for the trace's file before the writer can put the
+    // batch on disk: a run killed at any moment leaves a trace that tells what the file may hold.
+    store_->set_hand_off_observer([this](std::uint64_t batch) {
+        trace_.emit("commit", {{"batch", batch}});
+        trace_.flush();
     });
 }
 

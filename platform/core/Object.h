@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,12 +63,26 @@ public:
 
     // Transform, local to the parent.
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(glm::vec3 position) { local_position_ = position; }
+    void set_local_position(glm::vec3 position) {
+        local_position_ = position;
+        ++pose_changes_;
+    }
     glm::quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(glm::quat rotation) { local_rotation_ = glm::normalize(rotation); }
+    void set_local_rotation(glm::quat rotation) {
+        local_rotation_ = glm::normalize(rotation);
+        ++pose_changes_;
+    }
     void set_local_euler(glm::vec3 degrees);
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(glm::vec3 scale) { local_scale_ = scale; }
+    void set_local_scale(glm::vec3 scale) {
+        local_scale_ = scale;
+        ++pose_changes_;
+    }
+    /// Changes whenever the world pose or scale may have changed (the count of this object's and its
+    /// ancestors' transform changes), so that a reader can tell a pose it has already worked out.
+    std::uint64_t pose_version() const {
+        return parent_ == nullptr ? pose_changes_ : parent_->pose_version() + pose_changes_;
+    }
 
     // Transform in world space.
     glm::vec3 position() const;
@@ -122,6 +137,7 @@ private:
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
+    std::uint64_t pose_changes_ = 0;
 };
 
 }  // namespace bw

@@ -162,10 +162,14 @@ bool Collider::accept(glm::vec3 size, glm::vec3 centre) {
 }
 
 void Collider::push_pose() {
+    // Most colliders (buildings, trees, fences) never move: their pose is not worked out again.
+    if (object().pose_version() == synced_version_) return;
     if (world_pose(object()) != synced_) place_at_object();
+    synced_version_ = object().pose_version();
 }
 
 void Collider::place_at_object() {
+    synced_version_ = object().pose_version();
     const Pose pose = world_pose(object());
     if (!is_finite(pose)) {
         if (!std::exchange(pose_refused_, true)) log_refusal(object(), "a non-finite position or rotation");

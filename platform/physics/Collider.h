@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  ///< used when static or a trigger
     PhysicsWorld* world_ = nullptr;              ///< the world holding `object_`; that world clears it when it goes
     Pose synced_;
+    std::uint64_t synced_version_ = ~std::uint64_t{0};  ///< the object's pose version at `synced_`
     bool attached_ = false;
     bool detached_ = false;
     bool pose_refused_ = false;

@@ -161,7 +161,7 @@ std::optional<std::vector<FileValue>> parse_object(const std::filesystem::path& 
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return refuse("is not a regular file");
     const std::optional<std::string> text = read_at_most(file, Settings::largest_file);
-    if (!text) return refuse("cannot be read");
+    if (!text) return refuse("cannot be read (" + why_unreadable(file) + ")");
     if (text->size() > Settings::largest_file) {
         const std::uintmax_t size = std::filesystem::file_size(file, error);
         return refuse("expected a file of at most " + std::to_string(Settings::largest_file) + " bytes, found " +

@@ -78,6 +78,8 @@ bool Store::hand_off() {
     Writer::Batch batch;
     for (const Entry* entry : dirty_) batch.insert(*entry);
     dirty_.clear();
+    ++batches_handed_;
+    if (hand_off_observer_) hand_off_observer_(batches_handed_);
     writer_->hand_off(std::move(batch));
     return true;
 }

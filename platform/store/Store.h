@@ -86,6 +86,11 @@ public:
     void set_notice_observer(std::function<void(const std::string&)> observer) {
         notice_observer_ = std::move(observer);
     }
+    /// Called on the main thread with each batch's number (from 1) just before the writer gets it,
+    /// so that a record of what it holds can be out before the file can hold it.
+    void set_hand_off_observer(std::function<void(std::uint64_t)> observer) {
+        hand_off_observer_ = std::move(observer);
+    }
     /// Called after every write with the key and its new value (the trace's `pref` lines).
     void set_observer(std::function<void(std::string_view, const StoreValue&)> observer) {
         observer_ = std::move(observer);
@@ -119,6 +124,8 @@ private:
     // What the player was last told about commits: that they fail (true) or work.
     bool told_failing_ = false;
     std::function<void(std::string_view, const StoreValue&)> observer_;
+    std::function<void(std::uint64_t)> hand_off_observer_;
+    std::uint64_t batches_handed_ = 0;
     double last_commit_ = 0.0;
 };
 

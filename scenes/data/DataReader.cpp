@@ -12,7 +12,7 @@ namespace busway {
 
 nlohmann::json DataReader::parse_file(const std::filesystem::path& file) {
     const std::optional<std::string> read = bw::read_at_most(file, largest_file);
-    if (!read) throw DataError(file.string() + ": cannot be read");
+    if (!read) throw DataError(file.string() + ": cannot be read (" + bw::why_unreadable(file) + ")");
     const std::string& text = *read;
     if (text.size() > largest_file) {
         std::error_code error;

@@ -1,6 +1,7 @@
 #include "scenes/ui/UiLayout.h"
 
 #include "platform/core/ScriptType.h"
+#include "platform/settings/JsonText.h"
 #include "scenes/data/DataReader.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,7 @@ constexpr unsigned tinted = placed & ~bit(UiKind::slider);
 constexpr float largest_extent = 4096.0f;
 constexpr int most_copies = 100;
 constexpr int most_orders = 1000;
+constexpr std::size_t shown_colours = 10;
 constexpr std::string_view copy_number = "{n}";
 
 std::string joined(const std::vector<std::string>& words, std::string_view between) {
@@ -59,11 +61,16 @@ struct Names {
         for (const bw::ScriptType* type : vocabulary.scripts) names.push_back(type->name);
         return names.empty() ? "none" : joined(names, ", ");
     }
+    /// The names a colour may be given by, the file's own shown printable and the list cut after
+    /// `shown_colours`: a file may name many, and any bytes.
     std::string colour_names() const {
         std::vector<std::string> names;
-        for (const auto& [name, colour] : colours) names.push_back(name);
+        for (const auto& [name, colour] : colours) names.push_back(bw::printable_text(name));
         for (const auto& [name, colour] : vocabulary.colours) names.push_back(name);
-        return joined(names, ", ");
+        const std::size_t all = names.size();
+        if (all <= shown_colours) return joined(names, ", ");
+        names.resize(shown_colours);
+        return joined(names, ", ") + ", ... (" + std::to_string(all) + " in all)";
     }
 };
 
@@ -78,7 +85,9 @@ struct Value {
     /// The field `name`; a missing one (or a value that is no object) is refused as DataReader does.
     Value key(const std::string& name) const {
         if (!json.is_object() || !json.contains(name)) reader().field(name);
-        return {file, json.at(name), where.empty() ? name : where + "." + name};
+        // A key the file made up is echoed in every message about what lies under it.
+        const std::string shown = bw::printable_text(name);
+        return {file, json.at(name), where.empty() ? shown : where + "." + shown};
     }
     [[noreturn]] void refuse(const std::string& expected, const std::string& found) const {
         throw DataError(file.string() + ": " + (where.empty() ? std::string("top level") : where) + ": expected " +
@@ -327,7 +336,8 @@ private:
     static void add(std::vector<UiWidget>& siblings, UiWidget widget, const Value& entry) {
         for (const UiWidget& sibling : siblings) {
             if (sibling.name == widget.name) {
-                entry.key("name").refuse("a name that no other widget beside it has", "text \"" + widget.name + "\"");
+                entry.key("name").refuse("a name that no other widget beside it has",
+                                         "text \"" + bw::printable_text(widget.name) + "\"");
             }
         }
         siblings.push_back(std::move(widget));

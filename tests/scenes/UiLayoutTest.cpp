@@ -127,6 +127,14 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "panel", "name": "P", "colr": [1, 0, 0, 1]})"),
          in + ".colr: expected a key that a panel takes (kind, name, children, repeat, anchor, offset, size, colour, "
               "active, bind), found an unknown key"},
+        // A key or name the file made up is shown printable, so no terminal control reaches the console.
+        {menu_with(R"({"kind": "button", "name": "B", "on_p\u007fint\u001b[2J": 1})"),
+         in + ".on_p\\x7fint\\x1b[2J: expected a key that a button takes"},
+        {R"({"widgets": [{"kind": "canvas", "name": "C"}], "\u0007": 1})",
+         "\\x07: expected colours or widgets, found an unknown key"},
+        {menu_with(R"({"kind": "panel", "name": "\u001b]0;x\u0007"}, {"kind": "label", "name": "\u001b]0;x\u0007"})"),
+         "widgets[0].children[1].name: expected a name that no other widget beside it has, found text "
+         "\"\\x1b]0;x\\x07\""},
         {menu_with(R"({"kind": "label", "name": "L", "caption": "OK"})"),
          in + ".caption: expected a key that a label takes (kind, name, children, repeat, anchor, offset, size, "
               "colour, text, active, bind), found an unknown key"},
@@ -168,6 +176,15 @@ TEST(UiLayout, AWrongLayoutIsRefusedNamingTheFileTheEntryAndTheField) {
         {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})", R"({"box": [0, 0, 0, 1]})"),
          in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (box, gauge_green), found "
               "text \"teal\""},
+        {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})", R"({"\u001bbox": [0, 0, 0, 1]})"),
+         in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (\\x1bbox, gauge_green), "
+              "found text \"teal\""},
+        {menu_with(R"({"kind": "panel", "name": "P", "colour": "teal"})",
+                   R"({"c01": [0, 0, 0, 1], "c02": [0, 0, 0, 1], "c03": [0, 0, 0, 1], "c04": [0, 0, 0, 1],
+                       "c05": [0, 0, 0, 1], "c06": [0, 0, 0, 1], "c07": [0, 0, 0, 1], "c08": [0, 0, 0, 1],
+                       "c09": [0, 0, 0, 1], "c10": [0, 0, 0, 1], "c11": [0, 0, 0, 1]})"),
+         in + ".colour: expected [r, g, b, a] or a colour named in the file or by the game (c01, c02, c03, c04, c05, "
+              "c06, c07, c08, c09, c10, ... (12 in all)), found text \"teal\""},
         {menu_with(R"({"kind": "panel", "name": "P", "colour": [1, 0, 0]})"),
          in + ".colour: expected [r, g, b, a], found a list of 3"},
         {menu_with(R"({"kind": "panel", "name": "P", "colour": [1, 0, 0, 2]})"),

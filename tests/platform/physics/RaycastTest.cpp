@@ -154,6 +154,21 @@ TEST_F(RaycastTest, StopsAtItsDistanceAndSeesWhereAScriptMovedAStaticOnceStepped
     run(3);
     EXPECT_FALSE(engine.physics().raycast({-5, 0, 0}, {1, 0, 0}, 100.0f));
     EXPECT_TRUE(engine.physics().raycast({-5, 0, 10}, {1, 0, 0}, 100.0f));
+    // A static under a moved parent moves with it, however deep, and a turn moves it too.
+    Object& kerb = make("Kerb", {0, 0, 30});
+    Object& sign = engine.create("Sign", &engine.create("Pole", &kerb));
+    box(sign, {1, 1, 1});
+    run(1);
+    ASSERT_TRUE(engine.physics().raycast({-5, 0, 30}, {1, 0, 0}, 100.0f));
+    kerb.set_local_position({0, 0, 40});
+    run(1);
+    EXPECT_FALSE(engine.physics().raycast({-5, 0, 30}, {1, 0, 0}, 100.0f));
+    EXPECT_TRUE(engine.physics().raycast({-5, 0, 40}, {1, 0, 0}, 100.0f));
+    sign.set_local_position({3, 0, 0});
+    sign.parent()->set_local_euler({0, 90, 0});
+    run(1);
+    EXPECT_TRUE(engine.physics().raycast({0, 0, 35}, {0, 0, 1}, 100.0f)) << "turned to stand 3 m down the road";
+    EXPECT_FALSE(engine.physics().raycast({-5, 0, 40}, {1, 0, 0}, 100.0f));
 }
 
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
