@@ -10,6 +10,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRecovery.h"
 #include "play/GameManager_ZR.h"
+#include "play/MapCam.h"
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
@@ -83,7 +84,8 @@ bw::ChaseCamera& add_win_view(GameManager_ZR& gm) {
     return orbit;
 }
 
-/// A camera looking straight down over the level's start, drawn into the HUD's minimap.
+/// A camera looking straight down over the level's start, drawn into the HUD's minimap; it follows
+/// the player's bus once one is shown.
 void add_minimap(bw::Engine& engine, bw::Object& display, glm::vec3 over) {
     bw::Object& object = engine.create("MinimapCamera");
     object.set_position(over + glm::vec3(0, 80, 0));
@@ -91,6 +93,7 @@ void add_minimap(bw::Engine& engine, bw::Object& display, glm::vec3 over) {
     bw::Camera& camera = object.add<bw::Camera>();
     camera.minimap = true;
     camera.display = display;
+    object.add<MapCam>();
 }
 
 /// The level's route under its root, where a bus in trouble is put back while the level plays.
