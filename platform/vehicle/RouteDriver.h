@@ -1,68 +1,28 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Input.h"
-#include "platform/vehicle/DrivePath.h"
-
-#include <glm/glm.hpp>
-
-#include <vector>
+#include "platform/vehicle/RouteFollower.h"
 
 namespace bw {
 
-class VehicleController;
-
-/// Drives the vehicle of its own object along a route on its real physics, through the same driving
-/// input a player gives (`VehicleController::set_ai_input`): it steers at a point ahead on the route,
-/// keeps `cruise_kmh`, slows before corners, brakes for a vehicle standing ahead (a ray along its
-/// heading), backs off and tries again when it is stuck, and stops at the route's end. While
-/// disabled, and once arrived, it holds the vehicle braked: the vehicle never falls back to the
-/// player's controls.
+/// The AI driver of a vehicle: drives the VehicleController of its own object along `follower`'s
+/// route each physics step, through the same driving input a player gives
+/// (`VehicleController::set_ai_input`). While disabled, and once arrived, it holds the vehicle
+/// braked: the vehicle never falls back to the player's controls.
 class RouteDriver : public Script<RouteDriver> {
 public:
     static constexpr const char* script_name = "RouteDriver";
     static void describe(ScriptBuilder<RouteDriver>& s);
 
-    float cruise_kmh = 40.0f;  ///< km/h on the straight
-    float corner_kmh = 16.0f;  ///< km/h through a corner
-    /// m/s² the driver plans to slow down with before corners, a car ahead and the end.
-    float planned_deceleration = 1.5f;
-    /// m it keeps between its front axle and a vehicle standing ahead.
-    float standoff = 7.0f;
-
-    /// The way to drive, world (x, z), m; at least two points, consecutive ones apart, else an empty
-    /// route, with which the driver only holds the vehicle. Starts the route afresh.
-    void set_route(std::vector<glm::vec2> points);
-    const DrivePath& route() const { return path_; }
-    /// m along the route the vehicle was last found at.
-    float along() const { return along_; }
-    /// The vehicle stopped at the route's end.
-    bool arrived() const { return arrived_; }
-    /// A vehicle stood in the way at the last look.
-    bool blocked() const { return blocked_; }
-    /// How many times it backed off because it was stuck.
-    int retries() const { return retries_; }
+    /// The route, the pace and what became of the drive.
+    RouteFollower follower;
 
     void on_enable() override;
     void on_disable() override;
     void fixed_update() override;
 
 private:
-    DriveInput next_input(const VehicleController& vehicle);
-    float steering(const VehicleController& vehicle) const;
-    float wanted_kmh(const VehicleController& vehicle);
-    float corner_limit_kmh() const;
-    /// m to a vehicle ahead within `reach` m, or a negative value when the way is clear.
-    float gap_ahead(const VehicleController& vehicle, float reach) const;
-    DriveInput hold() const;
-
-    DrivePath path_;
-    float along_ = 0.0f;
-    bool arrived_ = false;
-    bool blocked_ = false;
-    int retries_ = 0;
-    float stuck_seconds_ = 0.0f;   ///< s it has wanted to move and has not
-    float backing_seconds_ = 0.0f; ///< s of backing off still to go
+    void hold_vehicle();
 };
 
 }  // namespace bw

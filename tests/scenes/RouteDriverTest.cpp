@@ -29,19 +29,19 @@ protected:
             RouteFinder(traffic_lanes(data.network)).route(data.levels[0].start, destination);
         ASSERT_TRUE(way.has_value());
         driver = &bus().add<bw::RouteDriver>();
-        driver->set_route(*way);
+        driver->follower.set_route(*way);
         frames(1);
     }
     /// Plays until the driver has arrived or `seconds` have passed; the most the bus strayed from
     /// its route meanwhile, m.
     float drive_for(double seconds) {
         float strayed = 0.0f;
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !driver->arrived(); ++frame) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !driver->follower.arrived(); ++frame) {
             frames(1);
             const glm::vec3 at = bus().position();
             const glm::vec2 ground{at.x, at.z};
-            const float along = driver->route().project(ground, 0.0f, driver->route().length());
-            strayed = std::max(strayed, glm::distance(driver->route().point_at(along), ground));
+            const float along = driver->follower.route().project(ground, 0.0f, driver->follower.route().length());
+            strayed = std::max(strayed, glm::distance(driver->follower.route().point_at(along), ground));
         }
         return strayed;
     }
@@ -61,48 +61,48 @@ TEST_F(RouteDriverTest, FollowsTheRouteRoundTheCornerAndStopsAtItsEnd) {
     float corner_kmh = 0.0f;
     float top_kmh = 0.0f;
     float strayed = 0.0f;
-    for (int frame = 0; frame < 90 * 60 && !driver->arrived(); ++frame) {
+    for (int frame = 0; frame < 90 * 60 && !driver->follower.arrived(); ++frame) {
         frames(1);
         const glm::vec3 at = bus().position();
         top_kmh = std::max(top_kmh, speed());
         // The corner's arc, from leaving the road up to joining the road across.
         if (at.z > -255.0f && at.x < -390.0f) corner_kmh = std::max(corner_kmh, speed());
         const glm::vec2 ground{at.x, at.z};
-        const float along = driver->route().project(ground, 0.0f, driver->route().length());
-        strayed = std::max(strayed, glm::distance(driver->route().point_at(along), ground));
+        const float along = driver->follower.route().project(ground, 0.0f, driver->follower.route().length());
+        strayed = std::max(strayed, glm::distance(driver->follower.route().point_at(along), ground));
     }
-    ASSERT_TRUE(driver->arrived());
+    ASSERT_TRUE(driver->follower.arrived());
     EXPECT_GT(top_kmh, 30.0f) << "it drives at pace on the straight";
-    EXPECT_LT(corner_kmh, driver->corner_kmh + 5.0f) << "it slows for the corner";
+    EXPECT_LT(corner_kmh, driver->follower.corner_kmh + 5.0f) << "it slows for the corner";
     EXPECT_LT(strayed, 2.5f) << "it keeps to its lane";
     const glm::vec3 at = bus().position();
     EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), destination), 4.0f);
     run_for(3.0);
     EXPECT_LT(speed(), 0.5f) << "it stays stopped";
-    EXPECT_EQ(driver->retries(), 0);
+    EXPECT_EQ(driver->follower.retries(), 0);
 }
 
 TEST_F(RouteDriverTest, WaitsBehindAHaltedCarAndDrivesOnOnceItHasGone) {
     bw::Object& car = obstacle(-340.0f, true);
     run_for(25.0);
-    EXPECT_TRUE(driver->blocked());
+    EXPECT_TRUE(driver->follower.blocked());
     EXPECT_LT(speed(), 0.5f);
     const float gap = car.position().z - bus().position().z;
     EXPECT_GT(gap, 7.0f) << "it stops short of the car, not against it";
     EXPECT_LT(gap, 20.0f);
-    EXPECT_EQ(driver->retries(), 0) << "a car that stands is waited for, not backed away from";
+    EXPECT_EQ(driver->follower.retries(), 0) << "a car that stands is waited for, not backed away from";
     engine.destroy(car);
     drive_for(60.0);
-    EXPECT_TRUE(driver->arrived());
+    EXPECT_TRUE(driver->follower.arrived());
 }
 
 TEST_F(RouteDriverTest, BacksOffAndTriesAgainWhenItIsStuck) {
     bw::Object& wall = obstacle(-360.0f, false);
-    for (int frame = 0; frame < 40 * 60 && driver->retries() == 0; ++frame) frames(1);
-    EXPECT_GE(driver->retries(), 1);
+    for (int frame = 0; frame < 40 * 60 && driver->follower.retries() == 0; ++frame) frames(1);
+    EXPECT_GE(driver->follower.retries(), 1);
     engine.destroy(wall);
     drive_for(60.0);
-    EXPECT_TRUE(driver->arrived());
+    EXPECT_TRUE(driver->follower.arrived());
 }
 
 }  // namespace
