@@ -15,18 +15,20 @@
 namespace busway::test {
 namespace {
 
-/// The bus of the first race, driven by a route driver from its start up the road, right at the
-/// next junction and on to a stop 60 m past it: a route the route finder lays on the scene's lanes.
+/// The bus of a racing level without a race, driven by a route driver from its start up the road,
+/// straight over one junction, right at the next and on to a stop 60 m past it: a route the route
+/// finder lays on the scene's lanes.
 class RouteDriverTest : public GameplayScene {
 protected:
-    static constexpr glm::vec2 destination{-300.0f, -242.5f};
+    static constexpr int level = 13;
+    static constexpr glm::vec2 destination{-300.0f, 237.5f};
 
     void SetUp() override {
         GameplayScene::SetUp();
-        open_driving("RacingMode_ZR", 3, 1);
+        open_driving("RacingMode_ZR", 3, level);
         const SceneData data = scene_data("RacingMode_ZR");
         const std::optional<std::vector<glm::vec2>> way =
-            RouteFinder(traffic_lanes(data.network)).route(data.levels[0].start, destination);
+            RouteFinder(traffic_lanes(data.network)).route(data.levels[level - 1].start, destination);
         ASSERT_TRUE(way.has_value());
         driver = &bus().add<bw::RouteDriver>();
         driver->follower.set_route(*way);
@@ -66,7 +68,7 @@ TEST_F(RouteDriverTest, FollowsTheRouteRoundTheCornerAndStopsAtItsEnd) {
         const glm::vec3 at = bus().position();
         top_kmh = std::max(top_kmh, speed());
         // The corner's arc, from leaving the road up to joining the road across.
-        if (at.z > -255.0f && at.x < -390.0f) corner_kmh = std::max(corner_kmh, speed());
+        if (at.z > 225.0f && at.x < -390.0f) corner_kmh = std::max(corner_kmh, speed());
         const glm::vec2 ground{at.x, at.z};
         const float along = driver->follower.route().project(ground, 0.0f, driver->follower.route().length());
         strayed = std::max(strayed, glm::distance(driver->follower.route().point_at(along), ground));
@@ -83,7 +85,7 @@ TEST_F(RouteDriverTest, FollowsTheRouteRoundTheCornerAndStopsAtItsEnd) {
 }
 
 TEST_F(RouteDriverTest, WaitsBehindAHaltedCarAndDrivesOnOnceItHasGone) {
-    bw::Object& car = obstacle(-340.0f, true);
+    bw::Object& car = obstacle(110.0f, true);
     run_for(25.0);
     EXPECT_TRUE(driver->follower.blocked());
     EXPECT_LT(speed(), 0.5f);
@@ -97,7 +99,7 @@ TEST_F(RouteDriverTest, WaitsBehindAHaltedCarAndDrivesOnOnceItHasGone) {
 }
 
 TEST_F(RouteDriverTest, BacksOffAndTriesAgainWhenItIsStuck) {
-    bw::Object& wall = obstacle(-360.0f, false);
+    bw::Object& wall = obstacle(120.0f, false);
     for (int frame = 0; frame < 40 * 60 && driver->follower.retries() == 0; ++frame) frames(1);
     EXPECT_GE(driver->follower.retries(), 1);
     engine.destroy(wall);

@@ -1,0 +1,61 @@
+#include "GameplayScene.h"
+
+#include "bus/FailReason.h"
+#include "platform/vehicle/RouteDriver.h"
+
+#include <memory>
+#include <string>
+
+namespace busway::test {
+namespace {
+
+constexpr int most_frames = 120 * 60;
+
+/// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
+/// physics: the autopilot beats the opponent to the finish, and a player who never drives loses.
+class RaceAutopilot : public GameplayScene, public ::testing::WithParamInterface<int> {
+protected:
+    /// Plays the race with `bot` at the wheel (none: nobody drives) until it is decided; the
+    /// seconds of play.
+    double race(bw::Bot* bot) {
+        open("RacingMode_ZR", 3, GetParam());
+        int frame = 0;
+        for (; frame < most_frames && calls.empty(); ++frame) {
+            if (bot != nullptr) engine.input() = bot->drive(engine);
+            frames(1);
+        }
+        run_for(1.0);
+        return frame / 60.0;
+    }
+    bw::Object& opponent() { return *engine.find_with_tag("green"); }
+};
+
+TEST_P(RaceAutopilot, TheAutopilotBeatsTheOpponentToTheFinish) {
+    const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
+    const double seconds = race(bot.get());
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
+    EXPECT_TRUE(body().kinematic()) << "the winner stands frozen at the finish";
+    EXPECT_GT(opponent().get<bw::RouteDriver>()->follower.along(), 50.0f) << "the opponent was racing";
+}
+
+TEST_P(RaceAutopilot, AnIdlePlayerLosesToTheOpponent) {
+    const double seconds = race(nullptr);
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "level " << GetParam() << " after " << seconds << " s";
+    EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
+    EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "A rival bus crossed the finish first");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+TEST_F(GameplayScene, ARacingLevelWithoutARaceHasNoFinishAndNoOpponent) {
+    open_driving("RacingMode_ZR", 3, 12);
+    EXPECT_EQ(engine.find_with_tag("green"), nullptr);
+    EXPECT_EQ(engine.find_with_tag("Finish"), nullptr);
+    engine.input().throttle = 1.0f;
+    run_for(30.0);
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace busway::test
