@@ -63,7 +63,7 @@ void add_opponent(bw::Engine& engine, bw::Object& root, const OpponentData& data
 
 void add_clock(bw::Engine& engine, bw::Object& root, const FinishRunData& run, GameManager_ZR& gm,
                const GameplayHudParts& hud) {
-    Timmer& clock = engine.create("LevelClock", &root).add<Timmer>();
+    Timmer& clock = engine.create("LevelTimer", &root).add<Timmer>();
     clock.timeLeft = run.seconds;
     clock.failpanel = gm.failpanel;
     clock.controlpanel = gm.controlpanel;

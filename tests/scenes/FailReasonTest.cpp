@@ -52,7 +52,7 @@ TEST_F(FailReasonScene, TheFailPanelSaysWhatEndedTheLevel) {
 
 TEST_F(FailReasonScene, AClockRunOutSaysTimeUpWithoutAFailCall) {
     open_driving("GreenLand_ZR", 2, 1);
-    Timmer& clock = engine.create("LevelClock").add<Timmer>();
+    Timmer& clock = engine.create("LevelTimer").add<Timmer>();
     clock.timeLeft = 2;
     clock.failpanel = gm().failpanel;
     clock.controlpanel = gm().controlpanel;
