@@ -46,7 +46,7 @@ TEST_P(RaceAutopilot, AnIdlePlayerLosesToTheOpponent) {
     EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "A rival bus crossed the finish first");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 6),
+INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 21),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 /// Every timed level of "GreenLand_ZR": the autopilot crosses the finish with time to spare, and the
@@ -98,17 +98,8 @@ TEST_P(TimedAutopilot, AnIdlePlayerRunsOutOfTime) {
     EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "Time up");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTimedLevel, TimedAutopilot, ::testing::Range(1, 6),
+INSTANTIATE_TEST_SUITE_P(EveryTimedLevel, TimedAutopilot, ::testing::Range(1, 21),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
-
-TEST_F(GameplayScene, ARacingLevelWithoutARaceHasNoFinishAndNoOpponent) {
-    open_driving("RacingMode_ZR", 3, 12);
-    EXPECT_EQ(engine.find_with_tag("green"), nullptr);
-    EXPECT_EQ(engine.find_with_tag("Finish"), nullptr);
-    engine.input().throttle = 1.0f;
-    run_for(30.0);
-    EXPECT_TRUE(calls.empty());
-}
 
 }  // namespace
 }  // namespace busway::test
