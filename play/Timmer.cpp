@@ -24,10 +24,18 @@ void Timmer::start() {
 }
 
 bw::Routine Timmer::LoseTime() {
+    // The level starts when its instructions are closed; a player reading them loses no time.
+    while (instructions_shown()) co_await bw::next_frame();
     for (;;) {
         co_await bw::wait_for(1.0);
         --timeLeft;
     }
+}
+
+bool Timmer::instructions_shown() const {
+    const GameManager_ZR* game = GameManager_ZR::instance.get();
+    const bw::Object* panel = game != nullptr ? game->instructionpanel.get() : nullptr;
+    return panel != nullptr && panel->active_in_hierarchy();
 }
 
 void Timmer::hold() {

@@ -6,8 +6,8 @@
 
 namespace busway {
 
-/// A level's countdown clock: a whole number of seconds counted down once per second of game time,
-/// shown as "minutes: seconds". When the time is used up it fails the level on its own (controls
+/// A level's countdown clock: a whole number of seconds counted down once per second of game time
+/// from the moment the level's instructions are closed, shown as "minutes: seconds". When the time is used up it fails the level on its own (controls
 /// hidden, fail panel shown, play paused), without the gameplay controller's fail call. The clock
 /// stops for good once the level is decided: completed, failed, or the player's bus over a finish.
 class Timmer : public bw::Script<Timmer> {
@@ -38,6 +38,8 @@ public:
     static std::string display(int seconds);
 
 private:
+    bool instructions_shown() const;
+
     bool held_ = false;
 };
 

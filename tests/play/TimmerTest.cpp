@@ -54,8 +54,20 @@ TEST_F(TimmerTest, CountsDownOnceASecondOnItsLabel) {
     start(125);
     EXPECT_EQ(label->text(), "2: 5");
     scene.run_for(1.0);
+    scene.frames(1);  // the label shows a new count on the frame after it
     EXPECT_EQ(label->text(), "2: 4");
     EXPECT_EQ(clock->timeLeft, 124);
+}
+
+TEST_F(TimmerTest, WaitsWhileTheInstructionsAreRead) {
+    clock->timeLeft = 20;
+    scene.start_level(modes::green_land, 3);
+    ASSERT_TRUE(scene.shown("instructionpanel"));
+    scene.run_for(15.0);
+    EXPECT_EQ(clock->timeLeft, 20);
+    scene.gm().OkButton();
+    scene.run_for(3.1);
+    EXPECT_EQ(clock->timeLeft, 17);
 }
 
 TEST_F(TimmerTest, TheFailPanelComesUpOnTheFrameAfterTheCountReachesZero) {
