@@ -5,7 +5,7 @@
 
 namespace bw {
 
-/// The AI driver of a vehicle: drives the VehicleController of its own object along `follower`'s
+/// The driver of a computer-driven vehicle: drives the VehicleController of its own object along `follower`'s
 /// route each physics step, through the same driving input a player gives
 /// (`VehicleController::set_ai_input`). While disabled, and once arrived, it holds the vehicle
 /// braked: the vehicle never falls back to the player's controls.

@@ -11,7 +11,7 @@ namespace bw {
 
 class VehicleController;
 
-/// The driving of a vehicle along a route, as an AI driver does it on the vehicle's real physics:
+/// The driving of a vehicle along a route, as a computer-driven bus does it on its real physics:
 /// it steers at a point ahead on the route, keeps `cruise_kmh`, slows before corners, brakes for a
 /// vehicle standing ahead (a ray along its heading), backs off and tries again when it is stuck, and
 /// stops at the route's end. It only works out the driving input; whoever holds it feeds that input
