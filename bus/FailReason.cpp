@@ -4,6 +4,7 @@
 #include "bus/Player.h"
 #include "platform/core/Engine.h"
 #include "play/GameManager_ZR.h"
+#include "play/Timmer.h"
 #include "play/WinPoint.h"
 #include "play/vocabulary/Vocabulary.h"
 
@@ -32,6 +33,7 @@ std::string FailReason::cause() const {
     // A rival's finish and a suspect's escape end the level on their own; the bus's state only
     // speaks when neither did.
     if (rival_won()) return "A rival bus crossed the finish first";
+    if (timed_out()) return "Time up";
     if (suspect_escaped()) return "The suspect got away";
     if (mine_blew()) return "The bus drove onto a mine";
     if (bus_burnt()) return "The bus caught fire";
@@ -45,6 +47,14 @@ bool FailReason::rival_won() const {
         const auto* finish = dynamic_cast<const WinPoint*>(behaviour);
         const bw::Object* first = finish != nullptr ? finish->col.get() : nullptr;
         if (first != nullptr && first->compare_tag(tags::green)) return true;
+    }
+    return false;
+}
+
+bool FailReason::timed_out() const {
+    for (const bw::Behaviour* behaviour : engine().behaviours()) {
+        const auto* clock = dynamic_cast<const Timmer*>(behaviour);
+        if (clock != nullptr && clock->object().active_in_hierarchy() && clock->expired()) return true;
     }
     return false;
 }

@@ -9,7 +9,7 @@ namespace busway {
 
 /// The fail panel's line that tells the player why the level was lost. Each time the panel shows,
 /// it reads what the level left behind (an empty tank, a wrecked bus, a blown mine, a burning bus,
-/// a suspect's car, a rival at the finish) and words the first that holds.
+/// a suspect's car, a rival at the finish, the level's clock run out) and words the first that holds.
 class FailReason : public bw::Script<FailReason> {
 public:
     static constexpr const char* script_name = "FailReason";
@@ -24,6 +24,7 @@ public:
 
 private:
     bool rival_won() const;
+    bool timed_out() const;
     bool out_of_fuel() const;
     bool wrecked() const;
     bool mine_blew() const;

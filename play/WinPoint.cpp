@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "play/GameManager_ZR.h"
+#include "play/Timmer.h"
 #include "play/vocabulary/Vocabulary.h"
 
 namespace busway {
@@ -18,7 +19,12 @@ void WinPoint::describe(bw::ScriptBuilder<WinPoint>& s) {
 
 void WinPoint::on_trigger_enter(bw::Collider& other) {
     bw::Object& vehicle = other.object();
-    if (vehicle.compare_tag(tags::player)) decide(vehicle, "onwin");
+    if (vehicle.compare_tag(tags::player)) {
+        // The level is won from here on: a clock that ran out during the 2 s to the result would
+        // turn the win into a failure.
+        hold_clocks();
+        decide(vehicle, "onwin");
+    }
     else if (vehicle.compare_tag(tags::green)) decide(vehicle, "onfail");
 }
 
@@ -27,6 +33,12 @@ void WinPoint::decide(bw::Object& vehicle, const char* result) {
     if (auto* trigger = object().get<bw::Collider>()) trigger->set_enabled(false);
     if (GameManager_ZR* game = linked(&GameManager_ZR::instance)) game->set_shown(&GameManager_ZR::controlpanel, false);
     invoke(result, result_delay);
+}
+
+void WinPoint::hold_clocks() {
+    for (bw::Behaviour* behaviour : engine().behaviours()) {
+        if (auto* clock = dynamic_cast<Timmer*>(behaviour)) clock->hold();
+    }
 }
 
 void WinPoint::onwin() {

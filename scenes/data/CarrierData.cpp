@@ -49,23 +49,6 @@ std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& n
     return points;
 }
 
-/// A route the lanes give: from the start along the shortest way through each point in turn.
-std::vector<glm::vec2> found_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder) {
-    if (finder.distance_to_lane(start) > on_route_tolerance) entry.fail("a list of points: the level starts off the lanes");
-    std::vector<glm::vec2> route{start};
-    entry.each("through", most_route_points, [&](const DataReader& point) {
-        const glm::vec2 at = point.point_on_ground(ground);
-        if (finder.distance_to_lane(at) > on_route_tolerance) point.fail("a point on a lane");
-        const std::optional<std::vector<glm::vec2>> leg = finder.route(route.back(), at);
-        if (!leg) point.fail("a point the lanes lead to from the one before");
-        for (const glm::vec2 p : *leg) {
-            if (glm::distance(p, route.back()) >= 0.5f) route.push_back(p);
-        }
-    });
-    if (route.size() < 2) entry.field("through").fail("a point apart from the level's start");
-    return route;
-}
-
 std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder) {
     if (entry.field("route").has("through")) return found_route(entry.field("route"), start, ground, finder);
     std::vector<glm::vec2> route;
@@ -247,6 +230,22 @@ CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 star
         }
     }
     return carrier;
+}
+
+std::vector<glm::vec2> found_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder) {
+    if (finder.distance_to_lane(start) > on_route_tolerance) entry.fail("a list of points: the level starts off the lanes");
+    std::vector<glm::vec2> route{start};
+    entry.each("through", most_route_points, [&](const DataReader& point) {
+        const glm::vec2 at = point.point_on_ground(ground);
+        if (finder.distance_to_lane(at) > on_route_tolerance) point.fail("a point on a lane");
+        const std::optional<std::vector<glm::vec2>> leg = finder.route(route.back(), at);
+        if (!leg) point.fail("a point the lanes lead to from the one before");
+        for (const glm::vec2 p : *leg) {
+            if (glm::distance(p, route.back()) >= 0.5f) route.push_back(p);
+        }
+    });
+    if (route.size() < 2) entry.field("through").fail("a point apart from the level's start");
+    return route;
 }
 
 }  // namespace busway

@@ -93,6 +93,11 @@ inline constexpr std::size_t most_tunnels = 20;
 /// Reads and checks the "carrier" entry of `level` (1..20), whose bus starts at `start`, on a ground
 /// of `ground_size` metres centred on the origin with `roads` on it, whose lanes `finder` walks.
 /// Throws DataError naming the file, the entry and the field.
+/// A route the lanes give, from `start` along the shortest way through each point of the entry's
+/// "through" list in turn, its corners rounded. Throws DataError when a point is off the lanes or
+/// the lanes do not lead there.
+std::vector<glm::vec2> found_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder);
+
 CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size,
                               const std::vector<RoadData>& roads, const RouteFinder& finder);
 

@@ -39,6 +39,12 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
     if (entry.has("carrier") && number <= SceneData::level_count) {
         level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder());
     }
+    for (const bool timed : {false, true}) {
+        const char* key = timed ? "timed" : "race";
+        if (!entry.has(key)) continue;
+        if (level.finish_run) entry.field(key).fail("a level with a race or a timed run, not both");
+        level.finish_run = read_finish_run(entry.field(key), timed, level.start, ground, finder());
+    }
     return level;
 }
 

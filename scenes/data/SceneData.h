@@ -2,6 +2,7 @@
 
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
+#include "scenes/data/RaceData.h"
 #include "scenes/roads/RoadNetwork.h"
 
 #include <glm/glm.hpp>
@@ -40,6 +41,8 @@ struct LevelData {
     std::vector<PropData> props;
     /// The carrier level's route, zones and pickups; only the carrier scene's levels have one.
     std::optional<CarrierLevelData> carrier;
+    /// A race ("race") or a timed run ("timed") to a finish; a level without either plays as before.
+    std::optional<FinishRunData> finish_run;
 };
 
 // The most of each list a scene file may hold, far past what any world or level needs: every one

@@ -10,13 +10,16 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRecovery.h"
 #include "play/GameManager_ZR.h"
+#include "play/MapCam.h"
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
 #include "scenes/gameplay/RoadTraffic.h"
+#include "scenes/race/RaceBot.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/BusRoadRules.h"
 #include "scenes/prefabs/CarrierLevelBuilder.h"
+#include "scenes/prefabs/FinishRunBuilder.h"
 #include "scenes/prefabs/GameplayHud.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
 #include "scenes/prefabs/SkyBuilder.h"
@@ -24,6 +27,7 @@
 #include "scenes/prefabs/TrafficBuilder.h"
 #include "scenes/prefabs/UiKit.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace busway {
@@ -83,7 +87,8 @@ bw::ChaseCamera& add_win_view(GameManager_ZR& gm) {
     return orbit;
 }
 
-/// A camera looking straight down over the level's start, drawn into the HUD's minimap.
+/// A camera looking straight down over the level's start, drawn into the HUD's minimap; it follows
+/// the player's bus once one is shown.
 void add_minimap(bw::Engine& engine, bw::Object& display, glm::vec3 over) {
     bw::Object& object = engine.create("MinimapCamera");
     object.set_position(over + glm::vec3(0, 80, 0));
@@ -91,6 +96,7 @@ void add_minimap(bw::Engine& engine, bw::Object& display, glm::vec3 over) {
     bw::Camera& camera = object.add<bw::Camera>();
     camera.minimap = true;
     camera.display = display;
+    object.add<MapCam>();
 }
 
 /// The level's route under its root, where a bus in trouble is put back while the level plays.
@@ -136,6 +142,10 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
         }
     }
 
+    for (std::size_t i = 0; i < town.levels.size() && i < data.levels.size(); ++i) {
+        if (const auto& run = data.levels[i].finish_run) build_finish_run(engine, *town.levels[i], *run, buses.front(), gm, hud);
+    }
+
     bw::Object& camera = engine.create("BusCamera");
     links.rcc_cam = &camera;
     camera.add<bw::Camera>();
@@ -166,6 +176,16 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
     }
 }
 
+/// Each level's way to its finish, for the autopilot; none for a level without a finish run.
+std::vector<std::optional<std::vector<glm::vec2>>> finish_routes(const SceneData& data) {
+    std::vector<std::optional<std::vector<glm::vec2>>> routes;
+    for (const LevelData& level : data.levels) {
+        if (level.finish_run) routes.emplace_back(level.finish_run->route);
+        else routes.emplace_back();
+    }
+    return routes;
+}
+
 }  // namespace
 
 void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::path& assets) {
@@ -178,6 +198,8 @@ void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::
         if (scene.carrier) {
             require_carrier_levels(file, *data);
             make_bot = [plans = carrier_plans(*data)](bw::Engine&) { return std::make_unique<CarrierBot>(plans); };
+        } else if (std::any_of(data->levels.begin(), data->levels.end(), [](const LevelData& l) { return l.finish_run.has_value(); })) {
+            make_bot = [routes = finish_routes(*data)](bw::Engine&) { return std::make_unique<RaceBot>(routes); };
         }
         catalog.add(
             {scene.name, scene.build_index,

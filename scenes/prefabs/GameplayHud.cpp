@@ -43,6 +43,7 @@ constexpr const char* yellow_lamp_path = "Canvas/LightPanel/Yellow";
 constexpr const char* green_lamp_path = "Canvas/LightPanel/Green";
 constexpr const char* warden_path = "Canvas/WardenWhistle";
 constexpr const char* fine_path = "Canvas/Fine";
+constexpr const char* clock_path = "Canvas/LevelClock";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
     bw::Object& rig = engine.create("WinCamera");
@@ -110,6 +111,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
         layout.require(lamp, any_widget, "the indicator lights it for the light ahead");
     }
     layout.require(warden_path, any_widget, "shown while the warden whistles at a red light");
+    layout.require(clock_path, {UiKind::label}, "a timed level's clock, shown all level");
     layout.require(fine_path, {UiKind::label}, "the red-light fine, switched on while it shows");
     return layout;
 }
@@ -157,6 +159,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     parts.warden_whistle = &hud.at(warden_path);
     // The whistle is heard each time the warden shows.
     parts.warden_whistle->add<bw::SoundSource>().set_clip(GameManager_ZR::whistle_clip);
+    parts.clock = &hud.at(clock_path);
     parts.fine = &hud.at(fine_path);
     parts.fine->get<bw::Label>()->set_enabled(false);
     return parts;

@@ -26,6 +26,7 @@ struct GameplayHudParts {
     bw::Object* green_lamp = nullptr;
     bw::Object* warden_whistle = nullptr;  ///< the warden and his whistle's sound, hidden
     bw::Object* fine = nullptr;            ///< a Label whose component is off until a fine shows
+    bw::Object* clock = nullptr;           ///< a Label: a timed level's clock; empty in other levels
 };
 
 /// Reads the heads-up display's layout (`assets/ui/GameplayHud.json`) against the scripts it binds

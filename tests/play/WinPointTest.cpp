@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace busway::test {
 namespace {
@@ -73,6 +74,30 @@ TEST_F(WinPointTest, AnOpponentFirstFailsTheLevelAndThePlayersBusAfterItChangesN
     EXPECT_EQ(calls_of("OnLevelFail"), 1);
     EXPECT_EQ(calls_of("OnLevelComplete"), 0);
     EXPECT_TRUE(frozen(opponent));
+}
+
+TEST(WinPointSameStep, TheVehicleWithTheLowerColliderIdDecides) {
+    for (const bool player_first : {true, false}) {
+        SCOPED_TRACE(player_first ? "player's collider made first" : "opponent's collider made first");
+        GameManagerScene scene;
+        open_with_finish(scene);
+        std::vector<bw::Object*> made;
+        for (const char* tag : player_first ? std::vector{"Player", "green"} : std::vector{"green", "Player"}) {
+            bw::Object& vehicle = scene.engine.create(std::string(tag) + "Vehicle");
+            vehicle.set_tag(tag);
+            vehicle.set_position({0.0f, 0.0f, -50.0f});
+            vehicle.add<bw::RigidBody>().set_kinematic(true);
+            vehicle.add<bw::Collider>().set_box({2.0f, 2.0f, 5.0f});
+            made.push_back(&vehicle);
+        }
+        scene.frames(1);
+        made[0]->set_position({-3.0f, 0.0f, 0.0f});
+        made[1]->set_position({3.0f, 0.0f, 0.0f});
+        scene.run_for(3.0);
+        ASSERT_LT(made[0]->get<bw::Collider>()->id().index, made[1]->get<bw::Collider>()->id().index);
+        const std::vector<std::string> expected{player_first ? "OnLevelComplete" : "OnLevelFail"};
+        EXPECT_EQ(scene.calls, expected);
+    }
 }
 
 TEST_F(WinPointTest, OtherVehiclesPassUnnoticed) {

@@ -1,5 +1,6 @@
 #include "GameplayScene.h"
 #include "bus/FailReason.h"
+#include "play/Timmer.h"
 
 namespace busway::test {
 namespace {
@@ -47,6 +48,18 @@ TEST_F(FailReasonScene, TheFailPanelSaysWhatEndedTheLevel) {
         ASSERT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << c.what;
         EXPECT_EQ(reason_shown(), c.shown) << c.what;
     }
+}
+
+TEST_F(FailReasonScene, AClockRunOutSaysTimeUpWithoutAFailCall) {
+    open_driving("GreenLand_ZR", 2, 1);
+    Timmer& clock = engine.create("LevelTimer").add<Timmer>();
+    clock.timeLeft = 2;
+    clock.failpanel = gm().failpanel;
+    clock.controlpanel = gm().controlpanel;
+    run_for(3.0);
+    EXPECT_TRUE(gm().failpanel->active_self());
+    EXPECT_EQ(reason_shown(), "Time up");
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(FailReasonScene, AFailWithNoCauseInTheLevelShowsNoWords) {

@@ -106,6 +106,7 @@ Canvas/FuelInfo/RefuelButton/Caption text "REFUEL"
 Canvas/SpeedLimit hidden bind GameManager_ZR.speed_limit_img
 Canvas/SpeedLimit/Text text "Speed limit 60! Fine -$200"
 Canvas/Message hidden text ""
+Canvas/LevelClock text ""
 Canvas/LightPanel hidden
 Canvas/LightPanel/RedHood
 Canvas/LightPanel/YellowHood

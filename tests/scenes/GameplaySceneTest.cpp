@@ -1,6 +1,7 @@
 #include "GameplayScene.h"
 #include "bus/Player.h"
 #include "menu/MenuManager_ZR.h"
+#include "play/Racing_Bus.h"
 
 #include <algorithm>
 
@@ -37,7 +38,13 @@ TEST_F(GameplayScene, RacingAndFreeLevelsCountDownBeforeTheControlsAppear) {
         EXPECT_FALSE(gm().controlpanel->active_self()) << scene;
         frames(2);
         EXPECT_TRUE(gm().controlpanel->active_self()) << scene;
-        EXPECT_TRUE(gm().isracing) << scene;
+        // A race's opponent takes the flag as it starts; without one the flag stays up.
+        if (const bw::Object* rival = engine.find_with_tag("green")) {
+            EXPECT_TRUE(rival->get<Racing_Bus>()->racing()) << scene;
+            EXPECT_FALSE(gm().isracing) << scene;
+        } else {
+            EXPECT_TRUE(gm().isracing) << scene;
+        }
     }
 }
 

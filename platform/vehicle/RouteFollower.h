@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Input.h"
+#include "platform/vehicle/DrivePath.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace bw {
+
+class VehicleController;
+
+/// The driving of a vehicle along a route, as a computer-driven bus does it on its real physics:
+/// it steers at a point ahead on the route, keeps `cruise_kmh`, slows before corners, brakes for a
+/// vehicle standing ahead (a ray along its heading), backs off and tries again when it is stuck, and
+/// stops at the route's end. It only works out the driving input; whoever holds it feeds that input
+/// to the vehicle the way a player's would go.
+class RouteFollower {
+public:
+    float cruise_kmh = 40.0f;  ///< km/h on the straight
+    float corner_kmh = 16.0f;  ///< km/h through a corner
+    /// m/s² it plans to slow down with before corners, a car ahead and the end.
+    float planned_deceleration = 1.5f;
+    /// m it keeps between the front axle and a vehicle standing ahead.
+    float standoff = 7.0f;
+
+    /// The way to drive, world (x, z), m; at least two points, consecutive ones apart, else an empty
+    /// route, on which it only holds the vehicle. Starts the route afresh.
+    void set_route(std::vector<glm::vec2> points);
+    const DrivePath& route() const { return path_; }
+    /// m along the route the vehicle was last found at.
+    float along() const { return along_; }
+    /// The vehicle stopped at the route's end.
+    bool arrived() const { return arrived_; }
+    /// A vehicle stood in the way at the last look.
+    bool blocked() const { return blocked_; }
+    /// How many times it backed off because it was stuck.
+    int retries() const { return retries_; }
+
+    /// The input for the next `dt` s of driving `vehicle`.
+    DriveInput next(const VehicleController& vehicle, float dt);
+    /// Braked, in neutral: how a vehicle is left standing.
+    static DriveInput hold();
+
+private:
+    float steering(const VehicleController& vehicle) const;
+    float wanted_kmh(const VehicleController& vehicle);
+    float corner_limit_kmh() const;
+    /// m to a vehicle ahead within `reach` m, or a negative value when the way is clear.
+    float gap_ahead(const VehicleController& vehicle, float reach) const;
+
+    DrivePath path_;
+    float along_ = 0.0f;
+    bool arrived_ = false;
+    bool blocked_ = false;
+    int retries_ = 0;
+    float stuck_seconds_ = 0.0f;    ///< s it has wanted to move and has not
+    float backing_seconds_ = 0.0f;  ///< s of backing off still to go
+};
+
+}  // namespace bw

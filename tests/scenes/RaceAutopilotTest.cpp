@@ -1,0 +1,105 @@
+#include "GameplayScene.h"
+
+#include "bus/FailReason.h"
+#include "platform/vehicle/RouteDriver.h"
+#include "play/Timmer.h"
+
+#include <memory>
+#include <string>
+
+namespace busway::test {
+namespace {
+
+constexpr int most_frames = 120 * 60;
+
+/// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
+/// physics: the autopilot beats the opponent to the finish, and a player who never drives loses.
+class RaceAutopilot : public GameplayScene, public ::testing::WithParamInterface<int> {
+protected:
+    /// Plays the race with `bot` at the wheel (none: nobody drives) until it is decided; the
+    /// seconds of play.
+    double race(bw::Bot* bot) {
+        open("RacingMode_ZR", 3, GetParam());
+        int frame = 0;
+        for (; frame < most_frames && calls.empty(); ++frame) {
+            if (bot != nullptr) engine.input() = bot->drive(engine);
+            frames(1);
+        }
+        run_for(1.0);
+        return frame / 60.0;
+    }
+    bw::Object& opponent() { return *engine.find_with_tag("green"); }
+};
+
+TEST_P(RaceAutopilot, TheAutopilotBeatsTheOpponentToTheFinish) {
+    const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
+    const double seconds = race(bot.get());
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
+    EXPECT_TRUE(body().kinematic()) << "the winner stands frozen at the finish";
+    EXPECT_GT(opponent().get<bw::RouteDriver>()->follower.along(), 50.0f) << "the opponent was racing";
+}
+
+TEST_P(RaceAutopilot, AnIdlePlayerLosesToTheOpponent) {
+    const double seconds = race(nullptr);
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "level " << GetParam() << " after " << seconds << " s";
+    EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
+    EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "A rival bus crossed the finish first");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+/// Every timed level of "GreenLand_ZR": the autopilot crosses the finish with time to spare, and the
+/// clock beats a player who never drives.
+class TimedAutopilot : public GameplayScene, public ::testing::WithParamInterface<int> {
+protected:
+    /// Plays the level with `bot` at the wheel (none: nobody drives) until it is decided or the
+    /// clock has run out; the seconds of play.
+    double run(bw::Bot* bot) {
+        open("GreenLand_ZR", 2, GetParam());
+        press("OkButton");
+        clock();
+        int frame = 0;
+        for (; frame < most_frames && calls.empty() && !gm().failpanel->active_self(); ++frame) {
+            if (bot != nullptr) engine.input() = bot->drive(engine);
+            frames(1);
+        }
+        run_for(1.0);
+        return frame / 60.0;
+    }
+    /// The shown level's clock, found while the level is open; it stays reachable after the result.
+    Timmer& clock() {
+        if (clock_ == nullptr) clock_ = engine.find("LevelTimer")->get<Timmer>();
+        return *clock_;
+    }
+    std::string shown_clock() { return clock().countdownText->text(); }
+
+private:
+    Timmer* clock_ = nullptr;
+};
+
+TEST_P(TimedAutopilot, TheAutopilotBeatsTheClock) {
+    const std::unique_ptr<bw::Bot> bot = engine.scenes().find("GreenLand_ZR")->make_bot(engine);
+    const double seconds = run(bot.get());
+    ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
+    EXPECT_TRUE(clock().held());
+    EXPECT_GT(clock().timeLeft, 0);
+    const int left = clock().timeLeft;
+    run_for(10.0);
+    EXPECT_EQ(clock().timeLeft, left) << "the clock stopped at the finish";
+    EXPECT_EQ(shown_clock(), Timmer::display(left));
+}
+
+TEST_P(TimedAutopilot, AnIdlePlayerRunsOutOfTime) {
+    run(nullptr);
+    EXPECT_TRUE(gm().failpanel->active_self());
+    EXPECT_TRUE(calls.empty()) << "a timeout sends no fail call";
+    EXPECT_EQ(shown_clock(), "0: 0");
+    EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "Time up");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTimedLevel, TimedAutopilot, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace busway::test

@@ -1,0 +1,114 @@
+#include "GameplayScene.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/RouteDriver.h"
+#include "scenes/roads/RoadTraffic.h"
+#include "scenes/roads/RouteFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace busway::test {
+namespace {
+
+/// The bus of a racing level with its race (opponent and finish) taken away, driven by a route driver from its start up the road,
+/// straight over one junction, right at the next and on to a stop 60 m past it: a route the route
+/// finder lays on the scene's lanes.
+class RouteDriverTest : public GameplayScene {
+protected:
+    static constexpr int level = 13;
+    static constexpr glm::vec2 destination{-300.0f, 237.5f};
+
+    void SetUp() override {
+        GameplayScene::SetUp();
+        open_driving("RacingMode_ZR", 3, level);
+        for (const char* race : {"green", "Finish"}) {
+            for (bw::Object* part : engine.find_all_with_tag(race)) engine.destroy(*part);
+        }
+        const SceneData data = scene_data("RacingMode_ZR");
+        const std::optional<std::vector<glm::vec2>> way =
+            RouteFinder(traffic_lanes(data.network)).route(data.levels[level - 1].start, destination);
+        ASSERT_TRUE(way.has_value());
+        driver = &bus().add<bw::RouteDriver>();
+        driver->follower.set_route(*way);
+        frames(1);
+    }
+    /// Plays until the driver has arrived or `seconds` have passed; the most the bus strayed from
+    /// its route meanwhile, m.
+    float drive_for(double seconds) {
+        float strayed = 0.0f;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !driver->follower.arrived(); ++frame) {
+            frames(1);
+            const glm::vec3 at = bus().position();
+            const glm::vec2 ground{at.x, at.z};
+            const float along = driver->follower.route().project(ground, 0.0f, driver->follower.route().length());
+            strayed = std::max(strayed, glm::distance(driver->follower.route().point_at(along), ground));
+        }
+        return strayed;
+    }
+    /// A box across the bus's lane on the way up the road; with a body, as a car has one.
+    bw::Object& obstacle(float z, bool car) {
+        bw::Object& object = engine.create(car ? "HaltedCar" : "Wall");
+        object.set_position({-397.5f, 1.0f, z});
+        if (car) object.add<bw::RigidBody>().set_kinematic(true);
+        object.add<bw::Collider>().set_box({car ? 2.0f : 6.0f, 2.0f, car ? 4.5f : 1.0f});
+        return object;
+    }
+
+    bw::RouteDriver* driver = nullptr;
+};
+
+TEST_F(RouteDriverTest, FollowsTheRouteRoundTheCornerAndStopsAtItsEnd) {
+    float corner_kmh = 0.0f;
+    float top_kmh = 0.0f;
+    float strayed = 0.0f;
+    for (int frame = 0; frame < 90 * 60 && !driver->follower.arrived(); ++frame) {
+        frames(1);
+        const glm::vec3 at = bus().position();
+        top_kmh = std::max(top_kmh, speed());
+        // The corner's arc, from leaving the road up to joining the road across.
+        if (at.z > 225.0f && at.x < -390.0f) corner_kmh = std::max(corner_kmh, speed());
+        const glm::vec2 ground{at.x, at.z};
+        const float along = driver->follower.route().project(ground, 0.0f, driver->follower.route().length());
+        strayed = std::max(strayed, glm::distance(driver->follower.route().point_at(along), ground));
+    }
+    ASSERT_TRUE(driver->follower.arrived());
+    EXPECT_GT(top_kmh, 30.0f) << "it drives at pace on the straight";
+    EXPECT_LT(corner_kmh, driver->follower.corner_kmh + 5.0f) << "it slows for the corner";
+    EXPECT_LT(strayed, 2.5f) << "it keeps to its lane";
+    const glm::vec3 at = bus().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), destination), 4.0f);
+    run_for(3.0);
+    EXPECT_LT(speed(), 0.5f) << "it stays stopped";
+    EXPECT_EQ(driver->follower.retries(), 0);
+}
+
+TEST_F(RouteDriverTest, WaitsBehindAHaltedCarAndDrivesOnOnceItHasGone) {
+    bw::Object& car = obstacle(110.0f, true);
+    run_for(25.0);
+    EXPECT_TRUE(driver->follower.blocked());
+    EXPECT_LT(speed(), 0.5f);
+    const float gap = car.position().z - bus().position().z;
+    EXPECT_GT(gap, 7.0f) << "it stops short of the car, not against it";
+    EXPECT_LT(gap, 20.0f);
+    EXPECT_EQ(driver->follower.retries(), 0) << "a car that stands is waited for, not backed away from";
+    engine.destroy(car);
+    drive_for(60.0);
+    EXPECT_TRUE(driver->follower.arrived());
+}
+
+TEST_F(RouteDriverTest, BacksOffAndTriesAgainWhenItIsStuck) {
+    bw::Object& wall = obstacle(120.0f, false);
+    for (int frame = 0; frame < 40 * 60 && driver->follower.retries() == 0; ++frame) frames(1);
+    EXPECT_GE(driver->follower.retries(), 1);
+    engine.destroy(wall);
+    drive_for(60.0);
+    EXPECT_TRUE(driver->follower.arrived());
+}
+
+}  // namespace
+}  // namespace busway::test
