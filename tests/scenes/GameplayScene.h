@@ -66,6 +66,15 @@ protected:
         button->press();
     }
     GameManager_ZR& gm() { return *GameManager_ZR::instance; }
+    /// Takes the town's cars and lights away, for what a bus does on roads of its own.
+    void clear_the_roads() {
+        std::vector<bw::Object*> traffic;
+        for (const auto& root : engine.roots()) {
+            if (root->name().starts_with("TrafficCar") || root->name() == "TrafficLights") traffic.push_back(root.get());
+        }
+        for (bw::Object* object : traffic) engine.destroy(*object);
+        frames(1);
+    }
     bw::Object& bus() { return *engine.find_with_tag("Player"); }
     bw::VehicleController& vehicle() { return *bus().get<bw::VehicleController>(); }
     bw::RigidBody& body() { return *bus().get<bw::RigidBody>(); }
