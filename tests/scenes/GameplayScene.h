@@ -66,11 +66,14 @@ protected:
         button->press();
     }
     GameManager_ZR& gm() { return *GameManager_ZR::instance; }
-    /// Takes the town's cars and lights away, for what a bus does on roads of its own.
-    void clear_the_roads() {
+    /// Takes the town's cars away, and its lights unless `keep_lights`, for what a bus or a car does
+    /// on roads of its own.
+    void clear_the_roads(bool keep_lights = false) {
         std::vector<bw::Object*> traffic;
         for (const auto& root : engine.roots()) {
-            if (root->name().starts_with("TrafficCar") || root->name() == "TrafficLights") traffic.push_back(root.get());
+            if (root->name().starts_with("TrafficCar") || (!keep_lights && root->name() == "TrafficLights")) {
+                traffic.push_back(root.get());
+            }
         }
         for (bw::Object* object : traffic) engine.destroy(*object);
         frames(1);
