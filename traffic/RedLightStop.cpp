@@ -37,9 +37,12 @@ bool RedLightStop::must_wait_at_line() {
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const bw::Object* site = linked(&RedLightStop::lights, i);
         if (site == nullptr) continue;
+        const glm::vec3 to_line = site->position() - at;
+        // Most of a route's lights are far off: one distance rules them out.
+        const float reach = half_length + stop_reach + lane_reach;
+        if (to_line.x * to_line.x + to_line.z * to_line.z > reach * reach) continue;
         const glm::vec3 way = site->forward();
         if (glm::dot(glm::vec2(way.x, way.z), glm::vec2(heading.x, heading.z)) < same_way) continue;
-        const glm::vec3 to_line = site->position() - at;
         const float gap = glm::dot(glm::vec2(to_line.x, to_line.z), glm::vec2(way.x, way.z)) - half_length;
         if (gap < 0.0f || gap > stop_reach) continue;
         const glm::vec3 across = site->right();

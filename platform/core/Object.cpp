@@ -77,6 +77,7 @@ glm::vec3 Object::position() const {
 void Object::set_position(glm::vec3 position) {
     local_position_ =
         parent_ == nullptr ? position : glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(position, 1.0f));
+    ++pose_changes_;
 }
 
 glm::quat Object::rotation() const {
@@ -85,6 +86,7 @@ glm::quat Object::rotation() const {
 
 void Object::set_rotation(glm::quat rotation) {
     local_rotation_ = glm::normalize(parent_ == nullptr ? rotation : glm::inverse(parent_->rotation()) * rotation);
+    ++pose_changes_;
 }
 
 void Object::translate(glm::vec3 local_delta) { set_position(position() + rotation() * local_delta); }

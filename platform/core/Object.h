@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,12 +63,28 @@ public:
 
     // Transform, local to the parent.
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(glm::vec3 position) { local_position_ = position; }
+    void set_local_position(glm::vec3 position) {
+        local_position_ = position;
+        ++pose_changes_;
+    }
     glm::quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(glm::quat rotation) { local_rotation_ = glm::normalize(rotation); }
+    void set_local_rotation(glm::quat rotation) {
+        local_rotation_ = glm::normalize(rotation);
+        ++pose_changes_;
+    }
     void set_local_euler(glm::vec3 degrees);
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(glm::vec3 scale) { local_scale_ = scale; }
+    void set_local_scale(glm::vec3 scale) {
+        local_scale_ = scale;
+        ++pose_changes_;
+    }
+    /// Grows with every change of this object's transform or an ancestor's, so an unchanged stamp
+    /// means an unchanged world pose without working it out (an object keeps its parent for life).
+    std::uint64_t pose_stamp() const {
+        std::uint64_t stamp = 0;
+        for (const Object* at = this; at != nullptr; at = at->parent_) stamp += at->pose_changes_;
+        return stamp;
+    }
 
     // Transform in world space.
     glm::vec3 position() const;
@@ -117,6 +134,7 @@ private:
     bool survives_scene_change_ = false;
     bool destroy_pending_ = false;
     Object* parent_ = nullptr;
+    std::uint64_t pose_changes_ = 0;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     glm::vec3 local_position_{0.0f};

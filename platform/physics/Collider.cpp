@@ -162,7 +162,10 @@ bool Collider::accept(glm::vec3 size, glm::vec3 centre) {
 }
 
 void Collider::push_pose() {
+    // Most colliders stand still: a look at the stamps spares working out their world pose each step.
+    if (synced_stamp_ == object().pose_stamp()) return;
     if (world_pose(object()) != synced_) place_at_object();
+    else synced_stamp_ = object().pose_stamp();
 }
 
 void Collider::place_at_object() {
@@ -174,6 +177,7 @@ void Collider::place_at_object() {
     pose_refused_ = false;
     object_->setWorldTransform(to_bt(compose(pose, centre_pose())));
     synced_ = pose;
+    synced_stamp_ = object().pose_stamp();
     if (world_ != nullptr) world_->refresh_bounds(*object_);
 }
 

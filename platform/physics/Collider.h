@@ -8,7 +8,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class btCollisionObject;
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<btCollisionObject> object_;  ///< used when static or a trigger
     PhysicsWorld* world_ = nullptr;              ///< the world holding `object_`; that world clears it when it goes
     Pose synced_;
+    /// The object's pose stamp when it was last placed; none yet before the first placing.
+    std::optional<std::uint64_t> synced_stamp_;
     bool attached_ = false;
     bool detached_ = false;
     bool pose_refused_ = false;
