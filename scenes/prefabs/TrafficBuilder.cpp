@@ -12,9 +12,9 @@ TrafficParts add_traffic(bw::Engine& engine, const std::vector<TrafficRoute>& ro
     for (std::size_t i = 0; i < routes.size(); ++i) {
         parts.cars.push_back(&build_traffic_car(engine, nullptr, "TrafficCar" + std::to_string(i), routes[i]));
     }
-    bw::Object& lights = engine.create("TrafficLights");
+    // Roots too: a town has hundreds of lights, and a root's pose is read without working out its parents'.
     for (std::size_t i = 0; i < sites.size(); ++i) {
-        parts.lights.push_back(&build_light_site(engine, &lights, "Light" + std::to_string(i), sites[i]));
+        parts.lights.push_back(&build_light_site(engine, nullptr, "TrafficLight" + std::to_string(i), sites[i]));
     }
     for (std::size_t i = 0; i < routes.size(); ++i) {
         if (routes[i].lights.empty()) continue;

@@ -32,12 +32,6 @@ protected:
         }
         return found;
     }
-    std::vector<bw::Object*> lights() {
-        std::vector<bw::Object*> found;
-        bw::Object& all = *engine.find("TrafficLights");
-        for (std::size_t i = 0; i < all.child_count(); ++i) found.push_back(&all.child(i));
-        return found;
-    }
     static bw::LightPhase phase(const bw::Object& site) { return site.get_in_children<bw::LightState>()->phase; }
 };
 
@@ -52,7 +46,7 @@ TEST_F(AmbientTraffic, EveryWorldHasCarsDrivingItsLanesAndLightsCyclingAtItsCros
         std::map<const bw::Object*, std::vector<bw::LightPhase>> seen;
         for (int second = 0; second < 25; ++second) {
             run_for(1.0);
-            for (const bw::Object* site : lights()) {
+            for (const bw::Object* site : light_sites()) {
                 std::vector<bw::LightPhase>& phases = seen[site];
                 if (phases.empty() || phases.back() != phase(*site)) phases.push_back(phase(*site));
             }
@@ -86,7 +80,7 @@ TEST_F(AmbientTraffic, NoCarStartsOnABusStartOrAZoneOrOnAnotherCar) {
 
 TEST_F(AmbientTraffic, CrossingWaysAreNeverGreenTogether) {
     open("OpenWorld_ZR", 4, 1);
-    const std::vector<bw::Object*> sites = lights();
+    const std::vector<bw::Object*> sites = light_sites();
     for (int step = 0; step < 2 * 24; ++step) {
         run_for(0.5);
         for (std::size_t i = 0; i < sites.size(); ++i) {
@@ -120,7 +114,7 @@ TEST_F(AmbientTraffic, ACarWaitsAtARedOrAYellowLineAndGoesAtGreen) {
         open("FreeMode_ZR", 0, 1);
         clear_the_roads(true);
         bw::Object* line = nullptr;
-        for (bw::Object* site : lights()) {
+        for (bw::Object* site : light_sites()) {
             const glm::vec3 at = site->position();
             if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
                 (line == nullptr || at.z < line->position().z)) {

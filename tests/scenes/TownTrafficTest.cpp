@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace busway::test {
 namespace {
@@ -31,15 +32,13 @@ protected:
     }
     /// The light of the bus's lane at the first lit crossing ahead of the start.
     bw::Object& light() {
-        bw::Object& lights = *engine.find("TrafficLights");
-        bw::Object* first = &lights;
-        for (std::size_t i = 0; i < lights.child_count(); ++i) {
-            bw::Object& site = lights.child(i);
-            const glm::vec3 at = site.position();
-            if (site.forward().z < 0.99f || std::abs(at.x - lane_x) > 0.1f || at.z < start_z) continue;
-            if (first == &lights || at.z < first->position().z) first = &site;
+        bw::Object* first = nullptr;
+        for (bw::Object* site : light_sites()) {
+            const glm::vec3 at = site->position();
+            if (site->forward().z < 0.99f || std::abs(at.x - lane_x) > 0.1f || at.z < start_z) continue;
+            if (first == nullptr || at.z < first->position().z) first = site;
         }
-        EXPECT_NE(first, &lights) << "no light on the lane ahead";
+        if (first == nullptr) throw std::runtime_error("no light on the lane ahead");
         return *first;
     }
     bw::LightPhase phase() { return light().find_child("Light")->get<bw::LightState>()->phase; }
@@ -172,7 +171,7 @@ TEST_F(TownTraffic, OnlyLightPhasesAreTriggersThatTheProbesSee) {
         };
         for (const auto& root : engine.roots()) visit(*root);
         EXPECT_GT(others, 6u) << scene << ": the boarding volumes of the six buses and more";
-        const std::size_t lights = engine.find("TrafficLights")->child_count();
+        const std::size_t lights = light_sites().size();
         EXPECT_GT(lights, 0u) << scene;
         EXPECT_EQ(phases, 3 * lights) << scene << ": three a light";
     }
