@@ -6,6 +6,7 @@
 #include "traffic/StopTraffic.h"
 
 #include <cmath>
+#include <limits>
 
 namespace busway {
 
@@ -31,23 +32,37 @@ void RedLightStop::late_update() {
     }
 }
 
-bool RedLightStop::must_wait_at_line() {
-    const glm::vec3 at = object().position();
-    const glm::vec3 heading = object().forward();
+void RedLightStop::start() {
+    lines_.clear();
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const bw::Object* site = linked(&RedLightStop::lights, i);
-        if (site == nullptr) continue;
-        const glm::vec3 to_line = site->position() - at;
-        // Most of a route's lights are far off: one distance rules them out.
-        const float reach = half_length + stop_reach + lane_reach;
-        if (to_line.x * to_line.x + to_line.z * to_line.z > reach * reach) continue;
+        if (site == nullptr) {
+            lines_.push_back({glm::vec2(std::numeric_limits<float>::infinity()), {0.0f, 1.0f}});
+            continue;
+        }
+        const glm::vec3 at = site->position();
         const glm::vec3 way = site->forward();
-        if (glm::dot(glm::vec2(way.x, way.z), glm::vec2(heading.x, heading.z)) < same_way) continue;
-        const float gap = glm::dot(glm::vec2(to_line.x, to_line.z), glm::vec2(way.x, way.z)) - half_length;
+        lines_.push_back({{at.x, at.z}, glm::normalize(glm::vec2(way.x, way.z))});
+    }
+}
+
+bool RedLightStop::must_wait_at_line() {
+    const glm::vec3 position = object().position();
+    const glm::vec3 forward = object().forward();
+    const glm::vec2 at{position.x, position.z};
+    const glm::vec2 heading{forward.x, forward.z};
+    const float reach = half_length + stop_reach + lane_reach;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const glm::vec2 to_line = line.at - at;
+        // Most of a route's lights are far off: one distance rules them out.
+        if (glm::dot(to_line, to_line) > reach * reach) continue;
+        if (glm::dot(line.way, heading) < same_way) continue;
+        const float gap = glm::dot(to_line, line.way) - half_length;
         if (gap < 0.0f || gap > stop_reach) continue;
-        const glm::vec3 across = site->right();
-        if (std::abs(glm::dot(glm::vec2(to_line.x, to_line.z), glm::vec2(across.x, across.z))) > lane_reach) continue;
-        const auto* state = site->get_in_children<bw::LightState>();
+        if (std::abs(glm::dot(to_line, glm::vec2(line.way.y, -line.way.x))) > lane_reach) continue;
+        const bw::Object* site = linked(&RedLightStop::lights, i);
+        const auto* state = site != nullptr ? site->get_in_children<bw::LightState>() : nullptr;
         if (state == nullptr) continue;
         if (state->phase == bw::LightPhase::red) return true;
         if (state->phase == bw::LightPhase::yellow && gap > commit_reach) return true;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <glm/glm.hpp>
+
 #include <vector>
 
 namespace busway {
@@ -21,7 +23,7 @@ public:
     static void describe(bw::ScriptBuilder<RedLightStop>& s);
 
     /// The light sites on the car's route: each stands on its stop line facing the approach's
-    /// traffic, with its phase in a `LightState` of a child.
+    /// traffic, with its phase in a `LightState` of a child. Sites stand where they were built.
     std::vector<bw::ObjectRef> lights;
     float half_length = 2.3f;   ///< m from the car's centre to its front
     float stop_reach = 2.5f;    ///< m before the line within which the car halts
@@ -34,13 +36,22 @@ public:
     /// The car stood at a stop line, or behind a car that did, at the latest look.
     bool waiting() const { return waiting_; }
 
+    /// Notes where each light's line lies.
+    void start() override;
+
 private:
+    /// A light's stop line on the ground: its middle and the way its traffic drives.
+    struct Line {
+        glm::vec2 at{0.0f};
+        glm::vec2 way{0.0f, 1.0f};
+    };
     bool must_wait_at_line();
     bool behind_waiting_car();
 
     bw::Ref<MySimpleWpSystem> mover_;
     bw::Ref<StopTraffic> probe_;
     bool waiting_ = false;
+    std::vector<Line> lines_;  ///< one a light, in order; read once, as the sites never move
 };
 
 }  // namespace busway
