@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 
 #include <cmath>
+#include <limits>
 
 namespace busway {
 
@@ -22,12 +23,28 @@ bw::LightPhase TrafficLightCycle::phase_at(double seconds) const {
     return bw::LightPhase::yellow;
 }
 
-void TrafficLightCycle::start() { show(phase_at(elapsed_)); }
+void TrafficLightCycle::start() {
+    show(phase_at(elapsed_));
+    next_change_ = change_after(elapsed_);
+}
 
 void TrafficLightCycle::update() {
     elapsed_ += engine().clock().delta_time;
+    // Within a phase there is nothing to do; a town has hundreds of lights.
+    if (shown_ && elapsed_ < next_change_) return;
     const bw::LightPhase phase = phase_at(elapsed_);
     if (!shown_ || phase != shown_phase_) show(phase);
+    next_change_ = change_after(elapsed_);
+}
+
+double TrafficLightCycle::change_after(double seconds) const {
+    const double cycle = red_seconds + green_seconds + yellow_seconds;
+    if (!(cycle > 0.0)) return std::numeric_limits<double>::infinity();
+    const double at = std::fmod(std::fmod(seconds + offset_seconds, cycle) + cycle, cycle);
+    double end = red_seconds;
+    if (at >= red_seconds) end += green_seconds;
+    if (at >= red_seconds + green_seconds) end = cycle;
+    return seconds + (end - at);
 }
 
 void TrafficLightCycle::show(bw::LightPhase phase) {

@@ -36,8 +36,11 @@ public:
 
 private:
     void show(bw::LightPhase phase);
+    /// Game seconds since the light started at which the phase after the one at `seconds` begins.
+    double change_after(double seconds) const;
 
     double elapsed_ = 0.0;
+    double next_change_ = 0.0;
     bool shown_ = false;
     bw::LightPhase shown_phase_ = bw::LightPhase::red;
 };

@@ -132,12 +132,12 @@ private:
     bool survives_scene_change_ = false;
     bool destroy_pending_ = false;
     Object* parent_ = nullptr;
+    std::uint64_t pose_changes_ = 0;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
-    std::uint64_t pose_changes_ = 0;
 };
 
 }  // namespace bw

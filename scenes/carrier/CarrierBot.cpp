@@ -7,9 +7,12 @@
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameManager_ZR.h"
+#include "traffic/MySimpleWpSystem.h"
+#include "traffic/RaycasterScript.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace busway {
 
@@ -24,6 +27,20 @@ constexpr float crawl_kmh = 8.0f;
 /// m/s² the bus plans to slow down with before corners and holds.
 constexpr float planned_deceleration = 1.2f;
 constexpr float kmh_per_mps = 3.6f;
+/// m/s² the bus can stop with on firm brakes, for a light turning yellow.
+constexpr float firm_deceleration = 3.5f;
+/// m short of a red light's phase band (over its stop line) that the bus's light probe stops.
+constexpr float light_margin = 2.0f;
+/// m from the bus's nose that it keeps behind a car going its way, and that it waits for a car crossing.
+constexpr float car_gap = 6.0f;
+/// m behind the bus's nose that a car's middle still counts as in its way.
+constexpr float nose_overlap = 2.0f;
+constexpr float crossing_car_gap = 10.0f;
+/// m ahead of its nose that the bus looks for cars, and m either side of its way.
+constexpr float car_look_ahead = 30.0f;
+constexpr float corridor_half_width = 3.5f;
+/// Below this the bus stands on its handbrake instead of creeping on.
+constexpr float standing_kmh = 4.0f;
 /// How far back and ahead of its last place the bus is looked for on the route, metres.
 constexpr float search_back = 5.0f;
 constexpr float search_ahead = 25.0f;
@@ -69,7 +86,48 @@ bw::DriveInput CarrierBot::drive(bw::Engine& engine) {
         zone_hold_ = false;
     }
     if (!shown(game->controlpanel)) return {};
-    return follow(*bus, *vehicle);
+    return follow(*bus, *vehicle, clear_road_kmh(engine, *bus, *vehicle));
+}
+
+float CarrierBot::clear_road_kmh(bw::Engine& engine, const bw::Object& bus,
+                                 const bw::VehicleController& vehicle) {
+    float limit = std::numeric_limits<float>::max();
+    const auto* probe = bus.get_in_children<RaycasterScript>();
+    if (probe == nullptr) return limit;
+    const bw::Object* light = probe->hit.hit() ? probe->hit.object.get() : nullptr;
+    if (light != nullptr && (light->compare_tag(tags::red) || light->compare_tag(tags::yellow))) {
+        const float room = probe->hit.distance - light_margin;
+        const float stop_kmh = approach_kmh(room, 0.0f);
+        // A yellow too close to stop for even on firm brakes is cleared, as a driver would.
+        const float speed = vehicle.speed_kmh() / kmh_per_mps;
+        // Once braking for a light, the bus stops: going on after slowing would leave it in the crossing at red.
+        const bool clear_the_yellow = !braking_for_light_ && light->compare_tag(tags::yellow) &&
+                                      room < speed * speed / (2.0f * firm_deceleration);
+        braking_for_light_ = !clear_the_yellow;
+        if (braking_for_light_) limit = room > 0.0f ? stop_kmh : 0.0f;
+    } else {
+        braking_for_light_ = false;
+    }
+    const glm::vec2 heading = glm::normalize(ground(bus.forward()));
+    const glm::vec2 right{-heading.y, heading.x};
+    const glm::vec2 nose = ground(probe->object().position());
+    for (const auto& root : engine.roots()) {
+        if (!root->compare_tag(tags::traffic) || !root->active_in_hierarchy()) continue;
+        const auto* mover = root->get<MySimpleWpSystem>();
+        if (mover == nullptr) continue;
+        const glm::vec2 to_car = ground(root->position()) - nose;
+        const float ahead = glm::dot(to_car, heading);
+        if (ahead < -nose_overlap || ahead > car_look_ahead || std::abs(glm::dot(to_car, right)) > corridor_half_width) {
+            continue;
+        }
+        if (glm::dot(ground(root->forward()), heading) > 0.5f) {
+            limit = std::min(limit, approach_kmh(ahead - car_gap, 0.0f));
+        } else if (mover->isMoving && ahead < crossing_car_gap) {
+            // One crossing or coming toward the bus's way is let by; one halted for the bus waits for it.
+            limit = 0.0f;
+        }
+    }
+    return limit;
 }
 
 const CarrierPlan* CarrierBot::shown_level() const {
@@ -80,11 +138,12 @@ const CarrierPlan* CarrierBot::shown_level() const {
     return nullptr;
 }
 
-bw::DriveInput CarrierBot::follow(const bw::Object& bus, const bw::VehicleController& vehicle) {
+bw::DriveInput CarrierBot::follow(const bw::Object& bus, const bw::VehicleController& vehicle, float road_kmh) {
     along_ = plan_->route.project(ground(bus.position()), along_ - search_back, along_ + search_ahead);
     bw::DriveInput input;
     input.steer = steering(bus, vehicle);
-    const float wanted = wanted_kmh();
+    const float route_kmh = wanted_kmh();
+    const float wanted = route_kmh <= 0.0f || road_kmh < standing_kmh ? 0.0f : std::min(route_kmh, road_kmh);
     const float speed = vehicle.speed_kmh();
     if (wanted <= 0.0f) {
         input.handbrake = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace busway {
@@ -57,6 +58,43 @@ std::vector<RoadData> straight_stretches(const RoadNetwork& network) {
     return stretches;
 }
 
+std::size_t car_kind(const DataReader& entry) {
+    const std::string name = entry.text();
+    for (std::size_t i = 0; i < std::size(car_kind_names); ++i) {
+        if (name == car_kind_names[i]) return i;
+    }
+    entry.fail("\"hatchback\", \"saloon\" or \"van\"");
+}
+
+TrafficData read_traffic(const DataReader& entry, const RoadNetwork& network) {
+    TrafficData traffic;
+    traffic.cars = entry.field("cars").whole_in(0, most_traffic_cars);
+    const std::size_t kinds = entry.each("kinds", std::size(car_kind_names) * 4,
+                                         [&](const DataReader& kind) { traffic.kinds.push_back(car_kind(kind)); });
+    if (kinds == 0) entry.field("kinds").fail("one car kind at least");
+    if (!entry.has("light_crossings")) {
+        for (std::size_t j = 0; j < network.junctions.size(); ++j) {
+            if (is_crossing(network, j)) traffic.light_crossings.push_back(j);
+        }
+        return traffic;
+    }
+    entry.each("light_crossings", network.junctions.size(), [&](const DataReader& id) {
+        const std::string name = id.text();
+        const auto found = std::find_if(network.junctions.begin(), network.junctions.end(),
+                                        [&](const Junction& j) { return j.id == name; });
+        const auto index = static_cast<std::size_t>(found - network.junctions.begin());
+        if (found == network.junctions.end() || !is_crossing(network, index)) {
+            id.fail("the id of a junction where three roads or more meet");
+        }
+        if (std::find(traffic.light_crossings.begin(), traffic.light_crossings.end(), index) !=
+            traffic.light_crossings.end()) {
+            id.fail("a crossing not named before");
+        }
+        traffic.light_crossings.push_back(index);
+    });
+    return traffic;
+}
+
 }  // namespace
 
 SceneData load_scene_data(const std::filesystem::path& file) {
@@ -100,6 +138,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
         throw DataError(file.string() + ": briefings: expected " + std::to_string(SceneData::level_count) +
                         " briefings, one per level, found " + std::to_string(briefings));
     }
+    if (top.has("traffic")) scene.traffic = read_traffic(top.field("traffic"), scene.network);
     return scene;
 }
 

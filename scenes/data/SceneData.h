@@ -56,6 +56,20 @@ inline constexpr std::size_t most_props = 100;
 /// Bytes of one level's briefing (the longest shipped has 240): it must fit the instructions panel.
 inline constexpr std::size_t longest_briefing = 400;
 
+/// The kinds of traffic car a scene may name.
+inline constexpr const char* car_kind_names[] = {"hatchback", "saloon", "van"};
+/// Traffic cars of a world (the busiest ships 40): each runs its own route every physics step.
+inline constexpr int most_traffic_cars = 200;
+
+/// The ambient traffic of a world: how many cars drive its lanes, of which kinds, and which
+/// crossings have lights.
+struct TrafficData {
+    int cars = 0;
+    std::vector<std::size_t> kinds;  ///< indices in `car_kind_names`, taken in turn; one at least
+    /// Indices of the junctions whose approaches have lights; every crossing when the data names none.
+    std::vector<std::size_t> light_crossings;
+};
+
 /// The world of one gameplay scene and its levels.
 struct SceneData {
     static constexpr int level_count = levels_per_mode;
@@ -69,6 +83,8 @@ struct SceneData {
     std::vector<glm::vec2> trees;
     std::vector<LevelData> levels;
     std::vector<std::string> briefings;  ///< one per level, UTF-8, typed out in the instructions
+    /// The cars and lights of the world; none in a file without "traffic".
+    TrafficData traffic;
 };
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.

@@ -14,7 +14,7 @@
 #include "scenes/carrier/CarrierBot.h"
 #include "scenes/data/BusData.h"
 #include "scenes/data/SceneData.h"
-#include "scenes/gameplay/RoadTraffic.h"
+#include "scenes/gameplay/AmbientTraffic.h"
 #include "scenes/race/RaceBot.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/BusRoadRules.h"
@@ -38,7 +38,6 @@ struct GameplaySceneEntry {
     const char* name;
     int build_index;
     bool carrier = false;  ///< its levels are passenger routes, driven by the carrier autopilot
-    bool road_traffic = false;  ///< cars loop its roads and a light stands ahead of the start
 };
 
 // Build indices follow the menu's order of modes; the menu is 0.
@@ -46,14 +45,12 @@ constexpr GameplaySceneEntry gameplay_scenes[] = {
     {"GamePlay_ZR", 1, true},
     {"GreenLand_ZR", 2},
     {"RacingMode_ZR", 3},
-    {"FreeMode_ZR", 4, false, true},
+    {"FreeMode_ZR", 4},
     {"OpenWorld_ZR", 5},
 };
 
 /// Metres above the ground that the clouds drift.
 constexpr float cloud_height = 40.0f;
-/// The light of a scene with road traffic stands at the first crossing at least this far ahead of the start.
-constexpr float least_light_ahead = 30.0f;
 
 /// The player's bus tells the level controller that it moves, speeds and reverses.
 bw::VehicleReports reports_for(GameManager_ZR& controller) {
@@ -107,7 +104,7 @@ bw::Path& route_path(bw::Engine& engine, bw::Object& level, const std::vector<gl
 }
 
 void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
-                    const std::vector<BusData>& buses, const UiLayout& hud_layout) {
+                    const TrafficPlan& traffic, const std::vector<BusData>& buses, const UiLayout& hud_layout) {
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
     const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, data.briefings);
     bw::VehicleRecovery& recovery = engine.create("VehicleRecovery").add<bw::VehicleRecovery>();
@@ -117,13 +114,7 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
 
     const TownParts town = build_town(engine, data);
     add_clouds(engine, data.ground_size, cloud_height);
-    if (scene.road_traffic) {
-        std::vector<LightSite> sites;
-        if (const auto site = light_ahead_of_start(data, least_light_ahead)) sites.push_back(*site);
-        // One of them on the road that crosses the start, where it halts beside the bus waiting out
-        // its countdown and drives on once the bus has left.
-        add_traffic(engine, road_loops(data, 3, 4), sites);
-    }
+    add_traffic(engine, traffic.routes, traffic.sites);
     for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
     for (bw::Object* marker : town.markers) {
         marker->set_local_position(marker->local_position() + glm::vec3(0, bus_ride_height, 0));
@@ -194,6 +185,7 @@ void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::
     for (const GameplaySceneEntry& scene : gameplay_scenes) {
         const std::filesystem::path file = assets / "scenes" / (std::string(scene.name) + ".json");
         auto data = std::make_shared<const SceneData>(load_scene_data(file));
+        auto traffic = std::make_shared<const TrafficPlan>(plan_traffic(*data, places_kept_clear(*data)));
         std::function<std::unique_ptr<bw::Bot>(bw::Engine&)> make_bot;
         if (scene.carrier) {
             require_carrier_levels(file, *data);
@@ -203,7 +195,9 @@ void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::
         }
         catalog.add(
             {scene.name, scene.build_index,
-             [scene, data, buses, hud](bw::Engine& engine) { build_gameplay(engine, scene, *data, *buses, *hud); },
+             [scene, data, traffic, buses, hud](bw::Engine& engine) {
+                 build_gameplay(engine, scene, *data, *traffic, *buses, *hud);
+             },
              std::move(make_bot)});
     }
 }

@@ -15,8 +15,9 @@ struct TrafficParts {
 };
 
 /// Adds the scene's traffic: a car driving each of `routes` ("TrafficCar0", ..., each a root, with its
-/// route beside it), and a light at each of `sites` under a root "TrafficLights". Each car keeps to its
-/// route and halts behind a bus; each light cycles on its own.
+/// route beside it), and a light at each of `sites` ("TrafficLight0", ..., each a root). Each car keeps to its
+/// route and halts behind a bus; each light cycles on its own, and a car whose route meets lights
+/// waits at their stop lines while they are red (RedLightStop).
 TrafficParts add_traffic(bw::Engine& engine, const std::vector<TrafficRoute>& routes,
                          const std::vector<LightSite>& sites);
 

@@ -20,6 +20,7 @@ struct TrafficRoute {
     float turn_speed = 3.0f;        ///< share of the remaining turn closed per second
     CarKind kind = CarKind::saloon;
     std::size_t colour = 0;         ///< one of the car paints, counted round
+    std::vector<std::size_t> lights;  ///< the light sites it meets, as indices in `add_traffic`'s sites
 };
 
 /// Length, width and height of a car of `kind`, in metres.

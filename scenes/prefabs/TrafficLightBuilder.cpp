@@ -16,9 +16,11 @@ constexpr glm::vec4 pole_colour{0.2f, 0.2f, 0.22f, 1.0f};
 /// How far the phase band reaches past the approach's lanes on each side, and how deep it is.
 constexpr float band_overhang = 1.0f;
 constexpr float band_depth = 0.4f;
-/// The "Stop" volume: from this far past the line, this long, this tall.
-constexpr float stop_volume_from = 1.0f;
-constexpr float stop_volume_length = 4.0f;
+/// The "Stop" volume: from this far past the line, this long, this tall. It lies on the half of the
+/// zebra next to the line, clear of the square, where a long bus turning in from the crossing road
+/// sweeps no part of it.
+constexpr float stop_volume_from = 0.2f;
+constexpr float stop_volume_length = 2.0f;
 constexpr float stop_volume_height = 3.0f;
 /// The light stands this far beside the lanes and this far before the line.
 constexpr float kerb_gap = 1.0f;

@@ -14,6 +14,7 @@ protected:
     /// Puts the bus on the northbound lane at `z` and lets go of every pedal.
     void open_on_lane(float z, float roll = 0.0f, float height = 1.25f) {
         open_driving("FreeMode_ZR", 0, 1);
+        clear_the_roads();
         put_bus({north_lane_x, height, z}, 0.0f, roll);
         engine.input() = {};
     }

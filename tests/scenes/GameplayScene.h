@@ -66,6 +66,26 @@ protected:
         button->press();
     }
     GameManager_ZR& gm() { return *GameManager_ZR::instance; }
+    /// Takes the town's cars away, and its lights unless `keep_lights`, for what a bus or a car does
+    /// on roads of its own.
+    void clear_the_roads(bool keep_lights = false) {
+        std::vector<bw::Object*> traffic;
+        for (const auto& root : engine.roots()) {
+            if (root->name().starts_with("TrafficCar") || (!keep_lights && root->name().starts_with("TrafficLight"))) {
+                traffic.push_back(root.get());
+            }
+        }
+        for (bw::Object* object : traffic) engine.destroy(*object);
+        frames(1);
+    }
+    /// The town's light sites, each on its stop line facing the traffic that comes up to it.
+    std::vector<bw::Object*> light_sites() {
+        std::vector<bw::Object*> found;
+        for (const auto& root : engine.roots()) {
+            if (root->name().starts_with("TrafficLight")) found.push_back(root.get());
+        }
+        return found;
+    }
     bw::Object& bus() { return *engine.find_with_tag("Player"); }
     bw::VehicleController& vehicle() { return *bus().get<bw::VehicleController>(); }
     bw::RigidBody& body() { return *bus().get<bw::RigidBody>(); }

@@ -38,9 +38,16 @@ TEST_F(GameplayScene, RacingAndFreeLevelsCountDownBeforeTheControlsAppear) {
         EXPECT_FALSE(gm().controlpanel->active_self()) << scene;
         frames(2);
         EXPECT_TRUE(gm().controlpanel->active_self()) << scene;
-        // A race's opponent takes the flag as it starts; without one the flag stays up.
-        if (const bw::Object* rival = engine.find_with_tag("green")) {
-            EXPECT_TRUE(rival->get<Racing_Bus>()->racing()) << scene;
+        // A race's opponent takes the flag as it starts; without one the flag stays up. (A light's
+        // green phase carries the opponent's tag too: the rival is found by its script.)
+        const Racing_Bus* rival = nullptr;
+        for (const auto& root : engine.roots()) {
+            for (const Racing_Bus* bus : root->get_all_in_children<Racing_Bus>()) {
+                if (bus->object().active_in_hierarchy()) rival = bus;
+            }
+        }
+        if (rival != nullptr) {
+            EXPECT_TRUE(rival->racing()) << scene;
             EXPECT_FALSE(gm().isracing) << scene;
         } else {
             EXPECT_TRUE(gm().isracing) << scene;

@@ -46,6 +46,7 @@ TEST_F(LevelSummaryScene, TheCompletePanelCountsThePassengersCarriedAndTheCoinsA
 TEST_F(LevelSummaryScene, EverySpeedFineChargedIsAddedToTheFinesPaid) {
     // Level 7 has the 60 km/h limit: full throttle down the street behind its start passes it.
     open_driving("GamePlay_ZR", 1, 7);
+    clear_the_roads();
     const glm::vec3 start = bus().position();
     put_bus(start, 180.0f);
     int fines = 0;

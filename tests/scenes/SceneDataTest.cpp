@@ -304,6 +304,51 @@ TEST(SceneData, AbsurdSizesAndHeadingsAreRefusedWithTheAllowedRange) {
     }
 }
 
+TEST(SceneData, TheTrafficEntryIsReadAndAWrongOneRefused) {
+    // The town's road crossed by a road east from its middle.
+    const Edit crossed{"/network", R"({"junctions": [{"id": "south", "position": [0, -250]},
+        {"id": "middle", "position": [0, 0]}, {"id": "north", "position": [0, 250]},
+        {"id": "east", "position": [250, 0]}],
+        "roads": [{"from": "south", "to": "middle", "lanes": 1, "lane_width": 5, "speed": 50},
+                  {"from": "middle", "to": "north", "lanes": 1, "lane_width": 5, "speed": 50},
+                  {"from": "middle", "to": "east", "lanes": 1, "lane_width": 5, "speed": 50}]})"};
+    const EditCase cases[] = {
+        {{crossed, {"/traffic", R"({"cars": 3, "kinds": ["van", "hatchback"]})"}}, "accepted"},
+        {{crossed, {"/traffic", R"({"cars": 0, "kinds": ["saloon"], "light_crossings": ["middle"]})"}}, "accepted"},
+        {{{"/traffic", R"({"kinds": ["van"]})"}}, "traffic.cars: missing"},
+        {{{"/traffic", R"({"cars": 201, "kinds": ["van"]})"}}, "traffic.cars: expected a whole number from 0 to 200"},
+        {{{"/traffic", R"({"cars": 2.5, "kinds": ["van"]})"}}, "traffic.cars: expected a whole number"},
+        {{{"/traffic", R"({"cars": 2, "kinds": []})"}}, "traffic.kinds: expected one car kind at least"},
+        {{{"/traffic", R"({"cars": 2, "kinds": ["lorry"]})"}},
+         "traffic.kinds[0]: expected \"hatchback\", \"saloon\" or \"van\", found text \"lorry\""},
+        {{crossed, {"/traffic", R"({"cars": 2, "kinds": ["van"], "light_crossings": ["east"]})"}},
+         "traffic.light_crossings[0]: expected the id of a junction where three roads or more meet"},
+        {{crossed, {"/traffic", R"({"cars": 2, "kinds": ["van"], "light_crossings": ["nowhere"]})"}},
+         "traffic.light_crossings[0]: expected the id of a junction where three roads or more meet"},
+        {{crossed, {"/traffic", R"({"cars": 2, "kinds": ["van"], "light_crossings": ["middle", "middle"]})"}},
+         "traffic.light_crossings[1]: expected a crossing not named before"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+    const auto read = [](const std::vector<Edit>& edits) {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("busway-traffic-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(file) << edited(good_scene(), edits);
+        const TrafficData traffic = load_scene_data(file).traffic;
+        std::filesystem::remove(file);
+        return traffic;
+    };
+    const TrafficData none = read({});
+    EXPECT_EQ(none.cars, 0) << "a world without the entry has no traffic";
+    EXPECT_TRUE(none.light_crossings.empty());
+    const TrafficData every = read({crossed, {"/traffic", R"({"cars": 3, "kinds": ["van", "hatchback"]})"}});
+    EXPECT_EQ(every.cars, 3);
+    EXPECT_EQ(every.kinds, (std::vector<std::size_t>{2, 0}));
+    EXPECT_EQ(every.light_crossings, std::vector<std::size_t>{1}) << "every crossing when none is named";
+}
+
 // `count` copies of `item` as a JSON list.
 std::string list_of(std::size_t count, const std::string& item) {
     std::string list = "[";

@@ -9,15 +9,16 @@
 #include "traffic/MySimpleWpSystem.h"
 #include "traffic/TrafficLightCycle.h"
 
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace busway::test {
 namespace {
 
-// Free drive starts the bus at (-357.5, -360) facing +Z in the right lane of the road x = -360; its
-// light stands at the first crossing ahead, with the stop line at z = -246.
+// Free drive starts the bus at (-357.5, -360) facing +Z in the right lane of the road x = -360.
 constexpr float lane_x = -357.5f;
-constexpr float stop_line_z = -246.0f;
+constexpr float start_z = -360.0f;
 
 class TownTraffic : public GameplayScene {
 protected:
@@ -29,7 +30,17 @@ protected:
             if (line["ev"] == "log") logs.push_back(line["text"]);
         });
     }
-    bw::Object& light() { return *engine.find("TrafficLights")->find_child("Light0"); }
+    /// The light of the bus's lane at the first lit crossing ahead of the start.
+    bw::Object& light() {
+        bw::Object* first = nullptr;
+        for (bw::Object* site : light_sites()) {
+            const glm::vec3 at = site->position();
+            if (site->forward().z < 0.99f || std::abs(at.x - lane_x) > 0.1f || at.z < start_z) continue;
+            if (first == nullptr || at.z < first->position().z) first = site;
+        }
+        if (first == nullptr) throw std::runtime_error("no light on the lane ahead");
+        return *first;
+    }
     bw::LightPhase phase() { return light().find_child("Light")->get<bw::LightState>()->phase; }
     bw::Object& stop_volume() { return *light().find_child("Stop"); }
     bw::Object& hud(std::string_view path) { return *engine.find("Canvas")->find_path(path); }
@@ -96,7 +107,7 @@ TEST_F(TownTraffic, TheLightCyclesRedGreenYellowAndItsStopVolumeIsThereOnlyOnRed
 TEST_F(TownTraffic, ABusThatRunsTheRedIsWhistledAtFinedAndFrozenForItsPenalty) {
     open_driving("FreeMode_ZR", 0, 1);
     ASSERT_EQ(phase(), bw::LightPhase::red);
-    put_bus({lane_x, bus_ride_height, stop_line_z - 20.0f}, 0.0f);
+    put_bus({lane_x, bus_ride_height, light().position().z - 20.0f}, 0.0f);
     frames(2);
     EXPECT_TRUE(hud("LightPanel").active_self()) << "the indicator shows the light ahead";
     EXPECT_TRUE(hud("LightPanel/Red").active_self());
@@ -160,7 +171,9 @@ TEST_F(TownTraffic, OnlyLightPhasesAreTriggersThatTheProbesSee) {
         };
         for (const auto& root : engine.roots()) visit(*root);
         EXPECT_GT(others, 6u) << scene << ": the boarding volumes of the six buses and more";
-        EXPECT_EQ(phases, std::string(scene) == "FreeMode_ZR" ? 3u : 0u) << scene;
+        const std::size_t lights = light_sites().size();
+        EXPECT_GT(lights, 0u) << scene;
+        EXPECT_EQ(phases, 3 * lights) << scene << ": three a light";
     }
 }
 

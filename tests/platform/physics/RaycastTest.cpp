@@ -171,6 +171,35 @@ TEST_F(RaycastTest, StopsAtItsDistanceAndSeesWhereAScriptMovedAStaticOnceStepped
     EXPECT_FALSE(engine.physics().raycast({-5, 0, 40}, {1, 0, 0}, 100.0f));
 }
 
+TEST_F(RaycastTest, AStaticFollowsWhatMovesAnAncestorOnceStepped) {
+    // A post 10 m along +X from its grandparent, which starts at the origin.
+    struct Case {
+        const char* change;
+        std::function<void(Object& grandparent, Object& parent)> apply;
+        glm::vec3 post_at;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [](Object& g, Object&) { g.set_position({0, 0, 20}); }, {10, 0, 20}},
+        {"parent turned", [](Object&, Object& p) { p.set_local_euler({0, -90, 0}); }, {0, 0, 10}},
+        {"parent scaled", [](Object&, Object& p) { p.set_local_scale(glm::vec3(2.0f)); }, {20, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Object& grandparent = make(std::string("Grandparent ") + c.change, {0, 0, 0});
+        Object& parent = engine.create("Parent", &grandparent);
+        Object& post = engine.create("Post", &parent);
+        post.set_local_position({10, 0, 0});
+        box(post, {1, 1, 1});
+        run(1);
+        ASSERT_TRUE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.change;
+        c.apply(grandparent, parent);
+        run(1);
+        EXPECT_FALSE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.change;
+        EXPECT_TRUE(engine.physics().raycast(c.post_at + glm::vec3(0, 5, 0), {0, -1, 0}, 10.0f)) << c.change;
+        engine.destroy(grandparent);
+        run(1);
+    }
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});

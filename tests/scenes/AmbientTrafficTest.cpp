@@ -1,0 +1,152 @@
+#include "GameplayScene.h"
+
+#include "platform/render/LightState.h"
+#include "scenes/gameplay/AmbientTraffic.h"
+#include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/TrafficBuilder.h"
+#include "scenes/prefabs/UiKit.h"
+#include "traffic/MySimpleWpSystem.h"
+#include "traffic/RedLightStop.h"
+
+#include <cmath>
+#include <map>
+
+namespace busway::test {
+namespace {
+
+struct World {
+    const char* scene;
+    int mode;
+};
+constexpr World worlds[] = {
+    {"GamePlay_ZR", 1}, {"GreenLand_ZR", 2}, {"RacingMode_ZR", 3}, {"FreeMode_ZR", 0}, {"OpenWorld_ZR", 4}};
+
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
+
+class AmbientTraffic : public GameplayScene {
+protected:
+    std::vector<bw::Object*> cars() {
+        std::vector<bw::Object*> found;
+        for (const auto& root : engine.roots()) {
+            if (root->compare_tag("Traffic") && root->get<MySimpleWpSystem>() != nullptr) found.push_back(root.get());
+        }
+        return found;
+    }
+    static bw::LightPhase phase(const bw::Object& site) { return site.get_in_children<bw::LightState>()->phase; }
+};
+
+TEST_F(AmbientTraffic, EveryWorldHasCarsDrivingItsLanesAndLightsCyclingAtItsCrossings) {
+    for (const World& world : worlds) {
+        open(world.scene, world.mode, 1);
+        const SceneData data = scene_data(world.scene);
+        const std::vector<bw::Object*> driving = cars();
+        EXPECT_GE(driving.size(), static_cast<std::size_t>(data.traffic.cars) * 3 / 4) << world.scene;
+        std::vector<glm::vec3> started;
+        for (const bw::Object* car : driving) started.push_back(car->position());
+        std::map<const bw::Object*, std::vector<bw::LightPhase>> seen;
+        for (int second = 0; second < 25; ++second) {
+            run_for(1.0);
+            for (const bw::Object* site : light_sites()) {
+                std::vector<bw::LightPhase>& phases = seen[site];
+                if (phases.empty() || phases.back() != phase(*site)) phases.push_back(phase(*site));
+            }
+        }
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < driving.size(); ++i) moved += glm::distance(driving[i]->position(), started[i]) > 20.0f;
+        EXPECT_GT(moved, driving.size() * 3 / 4) << world.scene << ": most cars get on in 25 s, lights and all";
+        EXPECT_GT(seen.size(), 10u) << world.scene;
+        for (const auto& [site, phases] : seen) {
+            EXPECT_GE(phases.size(), 3u) << world.scene << " " << site->name() << " goes through its cycle";
+        }
+        EXPECT_EQ(gm().bus_health->fill_amount(), 1.0f) << world.scene << ": no car drives into the standing bus";
+    }
+}
+
+TEST_F(AmbientTraffic, NoCarStartsOnABusStartOrAZoneOrOnAnotherCar) {
+    for (const World& world : worlds) {
+        const SceneData data = scene_data(world.scene);
+        const TrafficPlan plan = plan_traffic(data, places_kept_clear(data));
+        for (std::size_t i = 0; i < plan.routes.size(); ++i) {
+            const glm::vec2 at = flat(plan.routes[i].points.front());
+            for (const glm::vec2 place : places_kept_clear(data)) {
+                EXPECT_GE(glm::distance(at, place), start_clearance) << world.scene << " car " << i;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_GE(glm::distance(at, flat(plan.routes[j].points.front())), car_spacing) << world.scene;
+            }
+        }
+    }
+}
+
+TEST_F(AmbientTraffic, CrossingWaysAreNeverGreenTogether) {
+    open("OpenWorld_ZR", 4, 1);
+    const std::vector<bw::Object*> sites = light_sites();
+    for (int step = 0; step < 2 * 24; ++step) {
+        run_for(0.5);
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            if (phase(*sites[i]) == bw::LightPhase::red) continue;
+            for (std::size_t j = i + 1; j < sites.size(); ++j) {
+                const bool same_crossing = glm::distance(sites[i]->position(), sites[j]->position()) < 40.0f;
+                const bool across = std::abs(glm::dot(sites[i]->forward(), sites[j]->forward())) < 0.5f;
+                if (same_crossing && across) {
+                    EXPECT_EQ(phase(*sites[j]), bw::LightPhase::red) << sites[i]->name() << " and " << sites[j]->name();
+                }
+            }
+        }
+    }
+}
+
+// Free drive's first light ahead of the start stands on the lane x = -357.5, facing +Z: red for the
+// first 12 s, green for 9, yellow for 3.
+TEST_F(AmbientTraffic, ACarWaitsAtARedOrAYellowLineAndGoesAtGreen) {
+    constexpr float lane_x = -357.5f;
+    struct Case {
+        const char* name;
+        float start_before_line;  ///< m from the car's front to the stop line
+        double halted_from;       ///< game s since the scene's start
+        double goes_at;           ///< the next green
+    };
+    const Case cases[] = {
+        {"reaching the line at red", 40.0f, 6.0, 12.0},
+        {"reaching the line at yellow", 182.0f, 22.5, 36.0},
+    };
+    for (const Case& c : cases) {
+        open("FreeMode_ZR", 0, 1);
+        clear_the_roads(true);
+        bw::Object* line = nullptr;
+        for (bw::Object* site : light_sites()) {
+            const glm::vec3 at = site->position();
+            if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
+                (line == nullptr || at.z < line->position().z)) {
+                line = site;
+            }
+        }
+        ASSERT_NE(line, nullptr);
+        const float line_z = line->position().z;
+        // The bus out of the car's way, past the crossing on the other lane.
+        put_bus({lane_x - 5.0f, bus_ride_height, line_z + 60.0f}, 180.0f);
+        TrafficRoute route;
+        const float half = car_size(route.kind).z / 2;
+        route.points = {{lane_x, 0.0f, line_z - c.start_before_line - half}, {lane_x, 0.0f, line_z + 150.0f}};
+        bw::Object& car = build_traffic_car(engine, nullptr, "TestCar", route);
+        bind_field(car.add<RedLightStop>(), "lights", *line);
+        const MySimpleWpSystem& mover = *car.get<MySimpleWpSystem>();
+        const double start = engine.clock().time;
+        const auto front_gap = [&] { return line_z - (car.position().z + half); };
+
+        run_for(start + c.halted_from - engine.clock().time);
+        EXPECT_FALSE(mover.isMoving) << c.name;
+        EXPECT_FALSE(mover.hasTires) << c.name << ": its wheels stand";
+        EXPECT_GT(front_gap(), 0.0f) << c.name << ": before the line";
+        EXPECT_LT(front_gap(), 3.0f) << c.name << ": at the line";
+        run_for(start + c.goes_at - 0.3 - engine.clock().time);
+        EXPECT_FALSE(mover.isMoving) << c.name << ": still waiting just before green";
+        EXPECT_GT(front_gap(), 0.0f);
+        run_for(3.0);
+        EXPECT_TRUE(mover.isMoving) << c.name << ": it goes at green";
+        EXPECT_LT(front_gap(), -10.0f) << c.name << ": across the crossing";
+    }
+}
+
+}  // namespace
+}  // namespace busway::test
