@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Store.h"
@@ -20,6 +21,7 @@ Engine::Engine(EngineOptions options)
     : options_(options), random_(options.seed), services_(trace_, options.headless) {
     services_.set_platform(options.platform);
     set_store(Store::in_memory());
+    ads_ = std::make_unique<LocalAdNetwork>(settings_.ad_network(), clock_, trace_, options.seed, options.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
 }
 
@@ -268,6 +270,7 @@ void Engine::frame(double real_seconds) {
         if (b.started_) b.update();
     });
     ++walking_;
+    ads_->deliver();
     scheduler_.run_due();
     --walking_;
     flush_destroyed();
