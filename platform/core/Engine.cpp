@@ -26,6 +26,9 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // The trace's listener belongs to whoever holds the engine and may already be gone; what the
+    // last scripts log on their way out still reaches the trace's file.
+    trace_.set_listener(nullptr);
     // Survivors too: every behaviour hears on_destroy, so class statics never outlive the engine.
     while (!roots_.empty()) destroy_now(*roots_.back());
     physics_.reset();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,9 @@ public:
     /// the engine log on the console.
     void set_headless(bool headless) { headless_ = headless; }
     bool headless() const { return headless_; }
+    /// The folder of the player's data (the saved progress, the ad order), once the runner has one.
+    const std::optional<std::filesystem::path>& data_folder() const { return data_folder_; }
+    void set_data_folder(std::filesystem::path folder) { data_folder_ = std::move(folder); }
     /// The program that opens web pages in a window ("xdg-open", found on PATH); tests point it at
     /// a stand-in.
     void set_opener(std::string program) { opener_ = std::move(program); }
@@ -63,6 +68,7 @@ private:
     RunningPlatform platform_ = RunningPlatform::desktop;
     std::unique_ptr<AnalyticsSink> sink_;
     std::string opener_ = "xdg-open";
+    std::optional<std::filesystem::path> data_folder_;
 };
 
 }  // namespace bw

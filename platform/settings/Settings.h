@@ -44,6 +44,7 @@ public:
     GraphicsQuality graphics_quality() const;
     /// The local ad network's behaviour.
     const AdNetworkSettings& ad_network() const { return ad_network_; }
+    void set_ad_network(AdNetworkSettings ad_network) { ad_network_ = std::move(ad_network); }
 
 private:
     struct Entry {

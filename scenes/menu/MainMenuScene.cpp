@@ -1,5 +1,7 @@
 #include "scenes/menu/MainMenuScene.h"
 
+#include "ads/onenableLSelection.h"
+#include "ads/onenableexit.h"
 #include "menu/LevelButton.h"
 #include "menu/LevelVideo.h"
 #include "menu/MenuManager_ZR.h"
@@ -22,6 +24,7 @@
 #include "scenes/data/BusData.h"
 #include "scenes/data/DataReader.h"
 #include "scenes/data/SceneData.h"
+#include "scenes/prefabs/AdLayerBuilder.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
 #include "scenes/prefabs/UiKit.h"
@@ -47,6 +50,7 @@ constexpr float stat_range = 100.0f;
 constexpr const char* canvas_path = "MenuCanvas";
 constexpr const char* bus_panel_path = "MenuCanvas/BusPanel";
 constexpr const char* level_panel_path = "MenuCanvas/LevelPanel";
+constexpr const char* exit_panel_path = "MenuCanvas/ExitPanel";
 constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButton";
 constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
 
@@ -143,6 +147,7 @@ void build_garage(bw::Engine& engine, const std::vector<BusData>& buses, carsel_
 }
 
 void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& town, const std::vector<BusData>& buses) {
+    ensure_ad_layer(engine);
     bw::Object& controller = engine.create("MenuManager");
     controller.add<bw::SoundSource>();
     MenuManager_ZR& menu = controller.add<MenuManager_ZR>();
@@ -159,6 +164,8 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
     lock_levels(ui, *video);
     add_slides(ui);
+    add_ad_hook<onenableLSelection>(ui.at(level_panel_path), true);
+    add_ad_hook<onenableexit>(ui.at(exit_panel_path), true);
     for (const char* bar : stat_bars) {
         bw::Slider& slider = *ui.at(std::string(bus_panel_path) + "/Stats/" + bar).get<bw::Slider>();
         slider.set_range(0.0f, stat_range);
