@@ -55,15 +55,18 @@ constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButto
 constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
 
 struct LevelGroup {
-    const char* path;         ///< the group of one mode's level buttons
-    const char* menu_field;   ///< MenuManager_ZR's array of them
-    const char* video_field;  ///< LevelVideo's array of them
+    const char* path;           ///< the group of one mode's level buttons
+    const char* menu_field;     ///< MenuManager_ZR's array of them
+    const char* video_field;    ///< LevelVideo's array of them
+    const char* video_handler;  ///< LevelVideo's handler that asks a video for one of them
 };
 constexpr std::array<LevelGroup, 3> level_groups{{
-    {"MenuCanvas/LevelPanel/Carrier", "levels", "video_Levels"},
-    {"MenuCanvas/LevelPanel/Green", "green_levels", "green_lvls"},
-    {"MenuCanvas/LevelPanel/Racing", "race_levels", "racing_lvls"},
+    {"MenuCanvas/LevelPanel/Carrier", "levels", "video_Levels", "unlock_btn"},
+    {"MenuCanvas/LevelPanel/Green", "green_levels", "green_lvls", "unlock_green"},
+    {"MenuCanvas/LevelPanel/Racing", "race_levels", "racing_lvls", "unlock_race"},
 }};
+// The offer on a lock icon, along its bottom edge.
+constexpr glm::vec4 video_offer_colour{0.85f, 0.62f, 0.10f, 0.95f};
 
 struct Slide {
     const char* path;
@@ -90,16 +93,24 @@ std::vector<bw::Object*> buttons_of(bw::Object& group) {
     return buttons;
 }
 
-/// The level buttons start locked: the scripts open what the saved progress allows.
-void lock_levels(const UiBuilt& ui, LevelVideo& video) {
+/// The level buttons start locked: the scripts open what the saved progress allows. Each lock offers
+/// a rewarded video that opens its level.
+void lock_levels(bw::Engine& engine, const UiBuilt& ui, LevelVideo& video) {
+    UiKit kit(engine);
     for (const LevelGroup& group : level_groups) {
         bw::Object& row = ui.at(group.path);
         unlock& opener = row.add<unlock>();
-        for (bw::Object* button : buttons_of(row)) {
-            button->get<bw::Button>()->set_enabled(false);
-            button->child(lock_child).set_active(true);
-            bind_field(opener, "Locks", *button);
-            bind_field(video, group.video_field, *button);
+        const std::vector<bw::Object*> buttons = buttons_of(row);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            bw::Object& button = *buttons[i];
+            button.get<bw::Button>()->set_enabled(false);
+            bw::Object& lock = button.child(lock_child);
+            lock.set_active(true);
+            bind_field(opener, "Locks", button);
+            bind_field(video, group.video_field, button);
+            bw::Button& offer = kit.button(lock, "Video", Place{{0.5f, 0.0f}, {0.0f, 14.0f}, {112.0f, 24.0f}}, "VIDEO",
+                                           video_offer_colour);
+            offer.add_on_click(bw::ButtonHandler{bw::Ref<bw::Behaviour>(video), group.video_handler, static_cast<int>(i)});
         }
     }
 }
@@ -162,7 +173,7 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
         .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); });
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
-    lock_levels(ui, *video);
+    lock_levels(engine, ui, *video);
     add_slides(ui);
     add_ad_hook<onenableLSelection>(ui.at(level_panel_path), true);
     add_ad_hook<onenableexit>(ui.at(exit_panel_path), true);

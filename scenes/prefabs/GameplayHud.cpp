@@ -9,6 +9,7 @@
 #include "platform/vehicle/OnScreenControls.h"
 #include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
+#include "play/DoubleReward.h"
 #include "play/LevelSummary.h"
 #include "play/VolumeSetting.h"
 #include "play/vocabulary/Vocabulary.h"
@@ -32,6 +33,7 @@ constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
 constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
 constexpr const char* fail_path = "Canvas/FailPanel";
 constexpr const char* canvas_path = "Canvas";
+constexpr const char* double_reward_path = "Canvas/CompletePanel/DoubleReward";
 constexpr const char* settings_path = "Canvas/SettingPanel";
 
 void add_win_camera(bw::Engine& engine, bw::Behaviour& gm) {
@@ -77,7 +79,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
                           &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
-                          &bw::ScriptType::of<LevelSummary>(),
+                          &bw::ScriptType::of<LevelSummary>(), &bw::ScriptType::of<DoubleReward>(),
                           &bw::ScriptType::of<VolumeSetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
@@ -93,6 +95,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(dashboard_path, {UiKind::panel}, "the dashboard, which holds its labels' script");
     layout.require(settings_path, {UiKind::panel}, "the settings panel, which holds the volume's script");
     layout.require(fail_path, {UiKind::panel}, "the fail panel, which holds the script that words the reason");
+    layout.require(double_reward_path, {UiKind::button}, "the double reward offer, which holds its script");
     return layout;
 }
 
@@ -106,6 +109,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     scripts.add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<LevelSummary>(); });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
+    scripts.add_on(double_reward_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DoubleReward>(); });
     scripts.add_on(briefing_path, [&briefings](bw::Object& label) -> bw::Behaviour& {
         UITextTypeWriter& typing = label.add<UITextTypeWriter>();
         typing.statement = briefings;

@@ -160,6 +160,8 @@ Canvas/CompletePanel/Currency text "$"
 Canvas/CompletePanel/Reward bind GameManager_ZR.earned_reward text "0"
 Canvas/CompletePanel/TimeCaption text "TIME"
 Canvas/CompletePanel/Time bind LevelSummary.drive_time text "0:00"
+Canvas/CompletePanel/DoubleReward click DoubleReward.OnDoubleRewardButton
+Canvas/CompletePanel/DoubleReward/Caption text "WATCH A VIDEO: DOUBLE REWARD"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton
