@@ -49,6 +49,10 @@ public:
     /// the engine log on the console.
     void set_headless(bool headless) { headless_ = headless; }
     bool headless() const { return headless_; }
+    /// The player's local calendar date, in days since 1970-01-01: the system clock's, unless a test
+    /// (or a tool) fixed it.
+    int local_day() const;
+    void set_local_day(std::optional<int> day) { local_day_ = day; }
     /// The folder of the player's data (the saved progress, the ad order), once the runner has one.
     const std::optional<std::filesystem::path>& data_folder() const { return data_folder_; }
     void set_data_folder(std::filesystem::path folder) { data_folder_ = std::move(folder); }
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<AnalyticsSink> sink_;
     std::string opener_ = "xdg-open";
     std::optional<std::filesystem::path> data_folder_;
+    std::optional<int> local_day_;
 };
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include "ads/onenableLSelection.h"
 #include "ads/onenableexit.h"
+#include "menu/DailyRewards.h"
 #include "menu/LevelButton.h"
 #include "menu/LevelVideo.h"
 #include "menu/MenuManager_ZR.h"
@@ -51,6 +52,7 @@ constexpr const char* canvas_path = "MenuCanvas";
 constexpr const char* bus_panel_path = "MenuCanvas/BusPanel";
 constexpr const char* level_panel_path = "MenuCanvas/LevelPanel";
 constexpr const char* exit_panel_path = "MenuCanvas/ExitPanel";
+constexpr const char* daily_path = "MenuCanvas/DailyButton";
 constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButton";
 constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
 
@@ -171,7 +173,8 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(garage = &panel.add<carsel_ZR>()); })
         .add_on(level_panel_path,
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
-        .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); });
+        .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); })
+        .add_on(daily_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DailyRewards>(); });
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
     lock_levels(engine, ui, *video);
     add_slides(ui);
@@ -192,13 +195,14 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
 UiLayout load_main_menu(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<MenuManager_ZR>(), &bw::ScriptType::of<carsel_ZR>(),
-                          &bw::ScriptType::of<Privacy_Btn>()};
+                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<DailyRewards>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     layout.require(canvas_path, {UiKind::canvas}, "the menu's screen");
     layout.require(bus_panel_path, {UiKind::panel}, "the garage, which holds its buttons' script");
     layout.require(level_panel_path, {UiKind::panel}, "the level panel, which remembers a button for a video");
     layout.require(privacy_path, {UiKind::button}, "the privacy policy's own button");
+    layout.require(daily_path, {UiKind::button}, "the prize calendar's button, which holds its script");
     layout.require(graphics_path, {UiKind::slider}, "the graphics quality");
     for (const LevelGroup& group : level_groups) {
         const UiWidget& row = layout.require(group.path, {UiKind::panel}, "one mode's level buttons");
