@@ -1,5 +1,6 @@
 #include "ads/Adscaller.h"
 
+#include "ads/Consent.h"
 #include "ads/FBEventHandler.h"
 #include "platform/core/Engine.h"
 
@@ -56,6 +57,8 @@ void Adscaller::describe(bw::ScriptBuilder<Adscaller>& s) {
 
 void Adscaller::awake() {
     instance = bw::Ref<Adscaller>(this);
+    // The player's answer holds from the first scene of the run on, whichever it is.
+    Consent::stored(engine()).apply(engine());
     const std::optional<std::filesystem::path>& folder = engine().services().data_folder();
     if (!folder) return;
     std::vector<std::string> problems;

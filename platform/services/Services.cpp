@@ -123,7 +123,7 @@ void Services::request_quit() {
 
 void Services::analytics(std::string_view name, std::string_view value) {
     trace_.emit("analytics", {{"name", name}, {"value", value}});
-    if (sink_) sink_->record(name, value);
+    if (sink_ && analytics_kept_) sink_->record(name, value);
 }
 
 void Services::set_analytics_sink(std::unique_ptr<AnalyticsSink> sink) { sink_ = std::move(sink); }

@@ -41,6 +41,9 @@ public:
     void set_platform(RunningPlatform platform) { platform_ = platform; }
     /// Records an analytics event (name, value text) in the sink and the trace.
     void analytics(std::string_view name, std::string_view value);
+    /// Whether the player lets analytics be kept: when not, events reach the trace only, never the sink.
+    void set_analytics_kept(bool kept) { analytics_kept_ = kept; }
+    bool analytics_kept() const { return analytics_kept_; }
     /// Where analytics go besides the trace; none until the runner sets one.
     void set_analytics_sink(std::unique_ptr<AnalyticsSink> sink);
     /// Waits until the sink has kept every analytics event so far (at quit).
@@ -74,6 +77,7 @@ private:
     std::string opener_ = "xdg-open";
     std::optional<std::filesystem::path> data_folder_;
     std::optional<int> local_day_;
+    bool analytics_kept_ = true;
 };
 
 }  // namespace bw

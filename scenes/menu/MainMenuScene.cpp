@@ -2,6 +2,7 @@
 
 #include "ads/onenableLSelection.h"
 #include "ads/onenableexit.h"
+#include "menu/ConsentSplash.h"
 #include "menu/DailyRewards.h"
 #include "menu/LevelButton.h"
 #include "menu/LevelVideo.h"
@@ -174,7 +175,8 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
         .add_on(level_panel_path,
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
         .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); })
-        .add_on(daily_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DailyRewards>(); });
+        .add_on(daily_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DailyRewards>(); })
+        .add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<ConsentSplash>(); });
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
     lock_levels(engine, ui, *video);
     add_slides(ui);
@@ -195,7 +197,8 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
 UiLayout load_main_menu(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<MenuManager_ZR>(), &bw::ScriptType::of<carsel_ZR>(),
-                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<DailyRewards>()};
+                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<DailyRewards>(),
+                          &bw::ScriptType::of<ConsentSplash>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     layout.require(canvas_path, {UiKind::canvas}, "the menu's screen");
