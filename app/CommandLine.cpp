@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -157,6 +159,47 @@ PrefsOptions prefs_options(const CLI::App& app, const CLI::App& prefs_command, c
     return prefs;
 }
 
+struct RawAnalytics {
+    std::string data_dir;
+    std::string since;
+    std::string event;
+    bool json = false;
+    bool summary = false;
+};
+
+void add_analytics_options(CLI::App& command, RawAnalytics& raw) {
+    command.add_option("--data-dir", raw.data_dir, "Where the analytics log lives");
+    command.add_option("--since", raw.since, "Only events from this ISO date (UTC) on: YYYY-MM-DD[THH:MM:SS]");
+    command.add_option("--event", raw.event, "Only events of this name");
+    command.add_flag("--json", raw.json, "One JSON object a line");
+    command.add_flag("--summary", raw.summary, "Count the events by name");
+}
+
+AnalyticsOptions analytics_options(const CLI::App& app, const CLI::App& command, const RawOptions& raw,
+                                   const RawAnalytics& words) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 0 && option->get_name() != "--data-dir") {
+            throw std::invalid_argument("analytics takes only its own options, not " + option->get_name());
+        }
+    }
+    const bool before = app.count("--data-dir") > 0;
+    const bool after = command.count("--data-dir") > 0;
+    if (before && after) throw std::invalid_argument("analytics: give --data-dir once, before or after analytics");
+    AnalyticsOptions options;
+    options.data_dir = before ? data_dir_from(raw.data_dir) : after ? data_dir_from(words.data_dir) : default_data_dir();
+    if (command.count("--since") > 0) {
+        options.since = parse_iso_date(words.since);
+        if (!options.since) {
+            throw std::invalid_argument("analytics --since " + quote_input(words.since) +
+                                        ": expected a date as 2026-12-24 or 2026-12-24T18:30:00");
+        }
+    }
+    if (command.count("--event") > 0) options.event = words.event;
+    options.json = words.json;
+    options.summary = words.summary;
+    return options;
+}
+
 PlayOptions play_options(const CLI::App& app, PlayOptions play, const RawOptions& raw) {
     if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
     if (play.headless && app.count("--window-size") > 0) {
@@ -194,6 +237,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CLI::App* prefs_command = app.add_subcommand("prefs", "Read and write the saved progress store");
     prefs_command->add_option("--data-dir", prefs_data_dir, "Where the saved progress store lives");
     prefs_command->add_option("words", prefs_words, "list | get KEY | set KEY VALUE")->required();
+    RawAnalytics analytics;
+    CLI::App* analytics_command = app.add_subcommand("analytics", "Print the analytics events the game recorded");
+    add_analytics_options(*analytics_command, analytics);
 
     try {
         app.parse(argc, argv);
@@ -208,7 +254,32 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (prefs_command->parsed()) {
         return CommandLine{prefs_options(app, *prefs_command, raw, prefs_data_dir, prefs_words), std::nullopt};
     }
+    if (analytics_command->parsed()) {
+        return CommandLine{analytics_options(app, *analytics_command, raw, analytics), std::nullopt};
+    }
     return CommandLine{play_options(app, std::move(play), raw), std::nullopt};
+}
+
+std::optional<double> parse_iso_date(const std::string& text) {
+    // Digits in fixed places, so nothing but a date gets through.
+    const bool with_time = text.size() == 19;
+    if (text.size() != 10 && !with_time) return std::nullopt;
+    const std::string shape = with_time ? "dddd-dd-ddTdd:dd:dd" : "dddd-dd-dd";
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i]) return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    const std::chrono::year_month_day day{std::chrono::year(number(0, 4)), std::chrono::month(unsigned(number(5, 2))),
+                                          std::chrono::day(unsigned(number(8, 2)))};
+    if (!day.ok()) return std::nullopt;
+    int seconds = 0;
+    if (with_time) {
+        const int h = number(11, 2), m = number(14, 2), s = number(17, 2);
+        if (h > 23 || m > 59 || s > 59) return std::nullopt;
+        seconds = h * 3600 + m * 60 + s;
+    }
+    const auto days = std::chrono::sys_days(day).time_since_epoch();
+    return std::chrono::duration<double>(days).count() + seconds;
 }
 
 }  // namespace bw

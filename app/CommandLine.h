@@ -54,11 +54,25 @@ struct PrefsOptions {
     std::optional<StoreValue> value;
 };
 
+/// What `busway analytics [--data-dir D] [--since DATE] [--event NAME] [--json] [--summary]` asked for.
+struct AnalyticsOptions {
+    std::filesystem::path data_dir;
+    /// Only events from this moment on: seconds since the epoch, from an ISO date (UTC).
+    std::optional<double> since;
+    std::optional<std::string> event;  ///< only events of this name
+    bool json = false;                 ///< one JSON object a line instead of columns
+    bool summary = false;              ///< counts by name instead of the events
+};
+
 struct CommandLine {
-    std::variant<PlayOptions, PrefsOptions> command;
+    std::variant<PlayOptions, PrefsOptions, AnalyticsOptions> command;
     /// Set when the run should only print this (help) and exit 0.
     std::optional<std::string> message;
 };
+
+/// Seconds since the epoch of an ISO date, "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS", read as UTC; nullopt
+/// for anything else.
+std::optional<double> parse_iso_date(const std::string& text);
 
 /// $XDG_DATA_HOME/busway, or ~/.local/share/busway.
 std::filesystem::path default_data_dir();

@@ -75,6 +75,7 @@ void prepare_engine(Engine& engine, const PlayOptions& options,
                                  error.what());
     }
     open_store(engine, options.data_dir, errors);
+    engine.services().set_data_folder(options.data_dir);
     load_settings(engine, errors);
     open_analytics(engine, options.data_dir, errors);
     register_scenes(engine.scenes());

@@ -1,3 +1,4 @@
+#include "app/AnalyticsCommand.h"
 #include "app/AssetDir.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         }
         if (const auto* prefs = std::get_if<bw::PrefsOptions>(&command_line.command)) {
             return bw::run_prefs_command(*prefs, std::cout, std::cerr);
+        }
+        if (const auto* analytics = std::get_if<bw::AnalyticsOptions>(&command_line.command)) {
+            return bw::run_analytics_command(*analytics, std::cout, std::cerr);
         }
         const auto& play = std::get<bw::PlayOptions>(command_line.command);
         const std::filesystem::path assets = bw::find_asset_dir();

@@ -7,8 +7,8 @@
 namespace busway {
 
 /// Remembers which locked level button the player asked to open by watching a rewarded video, from
-/// one of the three modes' rows of buttons. The video itself belongs to the ad layer; until it
-/// offers one, no button calls these handlers.
+/// one of the three modes' rows of buttons, and asks the ad layer for the video; its reward opens
+/// that level and raises the mode's unlock count to it, so it stays open.
 class LevelVideo : public bw::Script<LevelVideo> {
 public:
     static constexpr const char* script_name = "LevelVideo";
@@ -27,10 +27,16 @@ public:
     void unlock_btn(int b);
     void unlock_green(int g);
     void unlock_race(int r);
+    /// The video's reward: called by the ad layer.
+    void video_reward();
 
 private:
-    /// Remembers element `index` of `row`; an index outside it changes nothing.
-    void choose(const std::vector<bw::ObjectRef>& row, int index);
+    /// Remembers element `index` of `row` (mode `mode`) and asks for a video; an index outside it
+    /// changes nothing.
+    void choose(const std::vector<bw::ObjectRef>& row, int mode, int index);
+
+    int chosen_mode_ = 0;   ///< the mode of `current_btn`
+    int chosen_index_ = 0;  ///< its index in that mode's row
 };
 
 }  // namespace busway

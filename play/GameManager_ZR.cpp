@@ -394,6 +394,9 @@ void GameManager_ZR::OnRestartButton() {
     leave_scene();
 }
 
+// The count-up on the panel goes on from where it stopped to the new sum.
+void GameManager_ZR::double_reward() { num = saturating_add(num, num); }
+
 void GameManager_ZR::OnNextButton() {
     MenuManager_ZR::next = 1;
     // The menu loads on a later frame; a second tap meanwhile must not pay the reward again.

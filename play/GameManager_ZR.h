@@ -119,6 +119,9 @@ public:
     void buy_feul();
     void buy_feul_cancel();
     void buy_now();
+    /// A rewarded video doubled the level's reward: `num` grows (held at the integer limit), the
+    /// panel counts on up to it, and the next button pays it as before.
+    void double_reward();
 
     /// Delayed calls: the fine notice goes, then fines may be charged again.
     void speed_img();

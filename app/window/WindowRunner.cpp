@@ -4,6 +4,7 @@
 #include "app/render/GlyphAtlas.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/UiRenderer.h"
+#include "app/window/AdOverlay.h"
 #include "app/window/GameWindow.h"
 #include "app/window/ScreenCapture.h"
 #include "app/window/SdlSystem.h"
@@ -168,10 +169,19 @@ void WindowRunner::handle_key(const SDL_KeyboardEvent& event) {
             return;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
+            // The ad on screen takes back, as its close button would, and keeps it from the game.
+            if (engine_->ads().on_screen()) {
+                if (down) engine_->ads().close_on_screen();
+                return;
+            }
             if (down) ButtonShortcuts::back(*engine_);
             return;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
+            if (engine_->ads().on_screen()) {
+                if (down) engine_->ads().close_on_screen();
+                return;
+            }
             if (down) ButtonShortcuts::press(*engine_, ButtonRole::confirm);
             return;
         case SDL_SCANCODE_H:
@@ -207,6 +217,7 @@ void WindowRunner::handle_pointer(const SDL_Event& event) {
             if (mouse.which == SDL_TOUCH_MOUSEID || mouse.button != SDL_BUTTON_LEFT) return;
             const glm::vec2 at = layout_point(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
+                if (AdOverlay::press(engine_->ads(), scale_.layout, at)) return;
                 pointers_.down(*engine_, mouse_pointer, at);
                 primary_down(mouse_pointer, at);
             } else {
@@ -226,6 +237,7 @@ void WindowRunner::handle_pointer(const SDL_Event& event) {
             const SDL_TouchFingerEvent& finger = event.tfinger;
             const glm::vec2 at = finger_point(finger.x, finger.y);
             if (event.type == SDL_FINGERDOWN) {
+                if (AdOverlay::press(engine_->ads(), scale_.layout, at)) return;
                 pointers_.down(*engine_, finger.fingerId, at);
                 primary_down(finger.fingerId, at);
             } else if (event.type == SDL_FINGERUP) {
@@ -344,6 +356,7 @@ RenderStats WindowRunner::draw() {
     ui_mesh_.clear();
     const auto picture = scene_renderer_->minimap();
     painter_->paint(*engine_, scale_, highlights, picture ? picture->camera : nullptr, ui_mesh_);
+    if (const std::optional<AdOnScreen> ad = engine_->ads().on_screen()) AdOverlay::draw(*ad, scale_, *painter_, ui_mesh_);
     draw_store_banner();
     if (overlay_) {
         const float f = scale_.factor;

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Store.h"
@@ -20,10 +21,14 @@ Engine::Engine(EngineOptions options)
     : options_(options), random_(options.seed), services_(trace_, options.headless) {
     services_.set_platform(options.platform);
     set_store(Store::in_memory());
+    ads_ = std::make_unique<LocalAdNetwork>(settings_.ad_network(), clock_, trace_, options.seed, options.headless);
     physics_ = std::make_unique<PhysicsWorld>(*this);
 }
 
 Engine::~Engine() {
+    // The trace's listener belongs to whoever holds the engine and may already be gone; what the
+    // last scripts log on their way out still reaches the trace's file.
+    trace_.set_listener(nullptr);
     // Survivors too: every behaviour hears on_destroy, so class statics never outlive the engine.
     while (!roots_.empty()) destroy_now(*roots_.back());
     physics_.reset();
@@ -288,6 +293,7 @@ void Engine::frame(double real_seconds) {
         if (b.started_) b.update();
     });
     ++walking_;
+    ads_->deliver();
     scheduler_.run_due();
     --walking_;
     flush_destroyed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ads/AdSdk.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Input.h"
 #include "platform/core/Object.h"
@@ -45,7 +46,7 @@ struct EngineOptions {
 ///      (at most 0.333 s of frame time is taken per frame);
 ///   4. `start` of behaviours that became active since the last frame;
 ///   5. `update`;
-///   6. routines and delayed calls that are due;
+///   6. the ad SDK's due callbacks, then routines and delayed calls that are due;
 ///   7. `late_update`;
 ///   8. the store's periodic commit, and the pointer's drag is forgotten.
 /// Objects created during a walk act from the next frame; destruction is deferred to the end of each
@@ -65,6 +66,10 @@ public:
     Services& services() { return services_; }
     PhysicsWorld& physics() { return *physics_; }
     Store& store() { return *store_; }
+    /// The ad network's SDK: the local network, built on the settings' "ads" section, unless replaced.
+    AdSdk& ads() { return *ads_; }
+    const AdSdk& ads() const { return *ads_; }
+    void set_ads(std::unique_ptr<AdSdk> ads) { ads_ = std::move(ads); }
     /// Replaces the store (the runner opens the player's file); commits the old one first.
     void set_store(std::unique_ptr<Store> store);
     SceneCatalog& scenes() { return scenes_; }
@@ -150,6 +155,7 @@ private:
     DriveInput input_;
     PointerState pointer_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<AdSdk> ads_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <fcntl.h>
 #include <spawn.h>
@@ -121,13 +123,24 @@ void Services::request_quit() {
 
 void Services::analytics(std::string_view name, std::string_view value) {
     trace_.emit("analytics", {{"name", name}, {"value", value}});
-    if (sink_) sink_->record(name, value);
+    if (sink_ && analytics_kept_) sink_->record(name, value);
 }
 
 void Services::set_analytics_sink(std::unique_ptr<AnalyticsSink> sink) { sink_ = std::move(sink); }
 
 void Services::flush() {
     if (sink_) sink_->flush();
+}
+
+int Services::local_day() const {
+    if (local_day_) return *local_day_;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    if (localtime_r(&now, &parts) == nullptr) return static_cast<int>(now / 86400);
+    const std::chrono::year_month_day date{std::chrono::year(parts.tm_year + 1900),
+                                           std::chrono::month(static_cast<unsigned>(parts.tm_mon + 1)),
+                                           std::chrono::day(static_cast<unsigned>(parts.tm_mday))};
+    return static_cast<int>(std::chrono::sys_days(date).time_since_epoch().count());
 }
 
 }  // namespace bw

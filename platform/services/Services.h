@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,9 @@ public:
     void set_platform(RunningPlatform platform) { platform_ = platform; }
     /// Records an analytics event (name, value text) in the sink and the trace.
     void analytics(std::string_view name, std::string_view value);
+    /// Whether the player lets analytics be kept: when not, events reach the trace only, never the sink.
+    void set_analytics_kept(bool kept) { analytics_kept_ = kept; }
+    bool analytics_kept() const { return analytics_kept_; }
     /// Where analytics go besides the trace; none until the runner sets one.
     void set_analytics_sink(std::unique_ptr<AnalyticsSink> sink);
     /// Waits until the sink has kept every analytics event so far (at quit).
@@ -47,6 +52,13 @@ public:
     /// the engine log on the console.
     void set_headless(bool headless) { headless_ = headless; }
     bool headless() const { return headless_; }
+    /// The player's local calendar date, in days since 1970-01-01: the system clock's, unless a test
+    /// (or a tool) fixed it.
+    int local_day() const;
+    void set_local_day(std::optional<int> day) { local_day_ = day; }
+    /// The folder of the player's data (the saved progress, the ad order), once the runner has one.
+    const std::optional<std::filesystem::path>& data_folder() const { return data_folder_; }
+    void set_data_folder(std::filesystem::path folder) { data_folder_ = std::move(folder); }
     /// The program that opens web pages in a window ("xdg-open", found on PATH); tests point it at
     /// a stand-in.
     void set_opener(std::string program) { opener_ = std::move(program); }
@@ -63,6 +75,9 @@ private:
     RunningPlatform platform_ = RunningPlatform::desktop;
     std::unique_ptr<AnalyticsSink> sink_;
     std::string opener_ = "xdg-open";
+    std::optional<std::filesystem::path> data_folder_;
+    std::optional<int> local_day_;
+    bool analytics_kept_ = true;
 };
 
 }  // namespace bw

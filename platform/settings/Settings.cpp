@@ -1,5 +1,7 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/AdNetworkSettings.h"
+
 #include "platform/settings/BoundedRead.h"
 #include "platform/settings/JsonOverflow.h"
 #include "platform/settings/JsonText.h"
@@ -40,7 +42,7 @@ constexpr std::array<std::string_view, 3> quality_names{"low", "medium", "high"}
 std::string known_keys() {
     std::string list;
     for (const Default& d : defaults) list += (list.empty() ? "" : ", ") + std::string(d.key);
-    return list;
+    return list + ", " + Settings::ad_section_key;
 }
 
 // One value of the file's top-level object, as far as a setting needs it.
@@ -148,9 +150,14 @@ std::string value_problem(std::string_view key, const FileValue& value) {
     return "expected \"low\", \"medium\" or \"high\", found " + shown(value);
 }
 
-// The values of the file's top-level object in the order of the file, or nothing (with the problem
-// noted) when the whole file is unusable.
-std::optional<std::vector<FileValue>> parse_object(const std::filesystem::path& file,
+// The file's text and the values of its top-level object in the order of the file.
+struct ParsedFile {
+    std::string text;
+    std::vector<FileValue> values;
+};
+
+// The file's contents, or nothing (with the problem noted) when the whole file is unusable.
+std::optional<ParsedFile> parse_object(const std::filesystem::path& file,
                                                    std::vector<std::string>& problems) {
     const std::string keeps_all = "; every setting keeps its default";
     const auto refuse = [&](const std::string& problem) {
@@ -177,7 +184,14 @@ std::optional<std::vector<FileValue>> parse_object(const std::filesystem::path& 
         return refuse("expected at most " + std::to_string(Settings::most_keys) + " keys, found " +
                       std::to_string(reader.keys()));
     }
-    return std::move(reader.values());
+    return ParsedFile{std::move(*text), std::move(reader.values())};
+}
+
+// The one section that is an object: the whole document is built only when the file has it, and it
+// was parsed once already, so this parse cannot fail.
+AdNetworkSettings ad_section(const ParsedFile& file, const std::string& name, std::vector<std::string>& problems) {
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(file.text);
+    return read_ad_network_settings(document.at(Settings::ad_section_key), name, problems);
 }
 
 }  // namespace
@@ -194,10 +208,14 @@ Settings Settings::load(const std::filesystem::path& file, std::vector<std::stri
 }
 
 void Settings::read(const std::filesystem::path& file, std::vector<std::string>& problems) {
-    const std::optional<std::vector<FileValue>> values = parse_object(file, problems);
-    if (!values) return;
+    const std::optional<ParsedFile> parsed = parse_object(file, problems);
+    if (!parsed) return;
     const std::string name = file.string();
-    for (const FileValue& value : *values) {
+    for (const FileValue& value : parsed->values) {
+        if (value.key == ad_section_key) {
+            ad_network_ = ad_section(*parsed, name, problems);
+            continue;
+        }
         Entry* entry = find(value.key);
         const std::string key = "\"" + printable_text(value.key) + "\"";
         if (entry == nullptr) {

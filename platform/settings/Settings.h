@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settings/AdNetworkSettings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +18,12 @@ enum class GraphicsQuality { low, medium, high };
 ///
 /// Keys: "store_url", "more_games_url", "privacy_url" (web pages the menu opens),
 /// "interstitial_id_1" .. "interstitial_id_3", "rewarded_id" (ad placement ids), all text, and
-/// "graphics_quality": "low", "medium" or "high".
+/// "graphics_quality": "low", "medium" or "high"; and the "ads" section, an object (AdNetworkSettings).
 class Settings {
 public:
-    /// The most top-level keys a settings file may hold: the game knows eight.
+    /// The key of the local ad network's section.
+    static constexpr const char* ad_section_key = "ads";
+    /// The most top-level keys a settings file may hold: the game knows nine.
     static constexpr std::size_t most_keys = 100;
     /// The largest settings file read, in bytes: a few web addresses and ids take a few hundred.
     static constexpr std::uintmax_t largest_file = 256 * 1024;
@@ -40,6 +44,9 @@ public:
     GraphicsQuality graphics_quality() const;
     /// The name the settings file gives `quality`: "low", "medium" or "high".
     static std::string_view quality_name(GraphicsQuality quality);
+    /// The local ad network's behaviour.
+    const AdNetworkSettings& ad_network() const { return ad_network_; }
+    void set_ad_network(AdNetworkSettings ad_network) { ad_network_ = std::move(ad_network); }
 
 private:
     struct Entry {
@@ -51,6 +58,7 @@ private:
     void read(const std::filesystem::path& file, std::vector<std::string>& problems);
 
     std::vector<Entry> entries_;
+    AdNetworkSettings ad_network_;
 };
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include "scenes/gameplay/GameplayScenes.h"
 
+#include "ads/onenablefailsuccess.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/path/Path.h"
@@ -16,6 +17,7 @@
 #include "scenes/data/SceneData.h"
 #include "scenes/gameplay/AmbientTraffic.h"
 #include "scenes/race/RaceBot.h"
+#include "scenes/prefabs/AdLayerBuilder.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/BusRoadRules.h"
 #include "scenes/prefabs/CarrierLevelBuilder.h"
@@ -105,8 +107,12 @@ bw::Path& route_path(bw::Engine& engine, bw::Object& level, const std::vector<gl
 
 void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const SceneData& data,
                     const TrafficPlan& traffic, const std::vector<BusData>& buses, const UiLayout& hud_layout) {
+    ensure_ad_layer(engine);
     GameManager_ZR& gm = engine.create("GameManager").add<GameManager_ZR>();
     const GameplayHudParts hud = build_gameplay_hud(engine, hud_layout, gm, data.briefings);
+    add_ad_hook<onenablefailsuccess>(*gm.failpanel, true);
+    add_ad_hook<onenablefailsuccess>(*gm.completepanel, true);
+    add_ad_hook<onenablefailsuccess>(*gm.pausepanel, false);
     bw::VehicleRecovery& recovery = engine.create("VehicleRecovery").add<bw::VehicleRecovery>();
     recovery.lanes = road_lanes(data);
     recovery.ride_height = bus_ride_height;

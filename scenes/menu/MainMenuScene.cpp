@@ -1,5 +1,9 @@
 #include "scenes/menu/MainMenuScene.h"
 
+#include "ads/onenableLSelection.h"
+#include "ads/onenableexit.h"
+#include "menu/ConsentSplash.h"
+#include "menu/DailyRewards.h"
 #include "menu/LevelButton.h"
 #include "menu/LevelVideo.h"
 #include "menu/MenuManager_ZR.h"
@@ -23,6 +27,7 @@
 #include "scenes/data/BusData.h"
 #include "scenes/data/DataReader.h"
 #include "scenes/data/SceneData.h"
+#include "scenes/prefabs/AdLayerBuilder.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
 #include "scenes/prefabs/UiKit.h"
@@ -48,20 +53,25 @@ constexpr float stat_range = 100.0f;
 constexpr const char* canvas_path = "MenuCanvas";
 constexpr const char* bus_panel_path = "MenuCanvas/BusPanel";
 constexpr const char* level_panel_path = "MenuCanvas/LevelPanel";
+constexpr const char* exit_panel_path = "MenuCanvas/ExitPanel";
+constexpr const char* daily_path = "MenuCanvas/DailyButton";
 constexpr const char* privacy_path = "MenuCanvas/SettingPanel/PrivacyPolicyButton";
 constexpr const char* graphics_path = "MenuCanvas/SettingPanel/GraphicsSlider";
 constexpr const char* settings_path = "MenuCanvas/SettingPanel";
 
 struct LevelGroup {
-    const char* path;         ///< the group of one mode's level buttons
-    const char* menu_field;   ///< MenuManager_ZR's array of them
-    const char* video_field;  ///< LevelVideo's array of them
+    const char* path;           ///< the group of one mode's level buttons
+    const char* menu_field;     ///< MenuManager_ZR's array of them
+    const char* video_field;    ///< LevelVideo's array of them
+    const char* video_handler;  ///< LevelVideo's handler that asks a video for one of them
 };
 constexpr std::array<LevelGroup, 3> level_groups{{
-    {"MenuCanvas/LevelPanel/Carrier", "levels", "video_Levels"},
-    {"MenuCanvas/LevelPanel/Green", "green_levels", "green_lvls"},
-    {"MenuCanvas/LevelPanel/Racing", "race_levels", "racing_lvls"},
+    {"MenuCanvas/LevelPanel/Carrier", "levels", "video_Levels", "unlock_btn"},
+    {"MenuCanvas/LevelPanel/Green", "green_levels", "green_lvls", "unlock_green"},
+    {"MenuCanvas/LevelPanel/Racing", "race_levels", "racing_lvls", "unlock_race"},
 }};
+// The offer on a lock icon, along its bottom edge.
+constexpr glm::vec4 video_offer_colour{0.85f, 0.62f, 0.10f, 0.95f};
 
 struct Slide {
     const char* path;
@@ -88,16 +98,24 @@ std::vector<bw::Object*> buttons_of(bw::Object& group) {
     return buttons;
 }
 
-/// The level buttons start locked: the scripts open what the saved progress allows.
-void lock_levels(const UiBuilt& ui, LevelVideo& video) {
+/// The level buttons start locked: the scripts open what the saved progress allows. Each lock offers
+/// a rewarded video that opens its level.
+void lock_levels(bw::Engine& engine, const UiBuilt& ui, LevelVideo& video) {
+    UiKit kit(engine);
     for (const LevelGroup& group : level_groups) {
         bw::Object& row = ui.at(group.path);
         unlock& opener = row.add<unlock>();
-        for (bw::Object* button : buttons_of(row)) {
-            button->get<bw::Button>()->set_enabled(false);
-            button->child(lock_child).set_active(true);
-            bind_field(opener, "Locks", *button);
-            bind_field(video, group.video_field, *button);
+        const std::vector<bw::Object*> buttons = buttons_of(row);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            bw::Object& button = *buttons[i];
+            button.get<bw::Button>()->set_enabled(false);
+            bw::Object& lock = button.child(lock_child);
+            lock.set_active(true);
+            bind_field(opener, "Locks", button);
+            bind_field(video, group.video_field, button);
+            bw::Button& offer = kit.button(lock, "Video", Place{{0.5f, 0.0f}, {0.0f, 14.0f}, {112.0f, 24.0f}}, "VIDEO",
+                                           video_offer_colour);
+            offer.add_on_click(bw::ButtonHandler{bw::Ref<bw::Behaviour>(video), group.video_handler, static_cast<int>(i)});
         }
     }
 }
@@ -156,6 +174,7 @@ void silence_own_clicks(bw::Object& widget, const MenuManager_ZR& menu) {
 }
 
 void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& town, const std::vector<BusData>& buses) {
+    ensure_ad_layer(engine);
     bw::Object& controller = engine.create("MenuManager");
     controller.add<bw::SoundSource>();
     MenuManager_ZR& menu = controller.add<MenuManager_ZR>();
@@ -169,11 +188,15 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
         .add_on(level_panel_path,
                 [&](bw::Object& panel) -> bw::Behaviour& { return *(video = &panel.add<LevelVideo>()); })
         .add_on(privacy_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<Privacy_Btn>(); })
-        .add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
+        .add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); })
+        .add_on(daily_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DailyRewards>(); })
+        .add_on(canvas_path, [](bw::Object& canvas) -> bw::Behaviour& { return canvas.add<ConsentSplash>(); });
     const UiBuilt ui = build_ui_layout(engine, layout, scripts);
     silence_own_clicks(ui.at(canvas_path), menu);
-    lock_levels(ui, *video);
+    lock_levels(engine, ui, *video);
     add_slides(ui);
+    add_ad_hook<onenableLSelection>(ui.at(level_panel_path), true);
+    add_ad_hook<onenableexit>(ui.at(exit_panel_path), true);
     for (const char* bar : stat_bars) {
         bw::Slider& slider = *ui.at(std::string(bus_panel_path) + "/Stats/" + bar).get<bw::Slider>();
         slider.set_range(0.0f, stat_range);
@@ -189,13 +212,15 @@ void build_menu(bw::Engine& engine, const UiLayout& layout, const SceneData& tow
 UiLayout load_main_menu(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<MenuManager_ZR>(), &bw::ScriptType::of<carsel_ZR>(),
-                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<QualitySetting>()};
+                          &bw::ScriptType::of<Privacy_Btn>(), &bw::ScriptType::of<QualitySetting>(),
+                          &bw::ScriptType::of<DailyRewards>(), &bw::ScriptType::of<ConsentSplash>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
     layout.require(canvas_path, {UiKind::canvas}, "the menu's screen");
     layout.require(bus_panel_path, {UiKind::panel}, "the garage, which holds its buttons' script");
     layout.require(level_panel_path, {UiKind::panel}, "the level panel, which remembers a button for a video");
     layout.require(privacy_path, {UiKind::button}, "the privacy policy's own button");
+    layout.require(daily_path, {UiKind::button}, "the prize calendar's button, which holds its script");
     layout.require(graphics_path, {UiKind::slider}, "the graphics quality");
     for (const LevelGroup& group : level_groups) {
         const UiWidget& row = layout.require(group.path, {UiKind::panel}, "one mode's level buttons");

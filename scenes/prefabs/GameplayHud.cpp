@@ -10,6 +10,7 @@
 #include "platform/vehicle/OnScreenControls.h"
 #include "play/Dashboard.h"
 #include "play/GameManager_ZR.h"
+#include "play/DoubleReward.h"
 #include "play/LevelSummary.h"
 #include "play/QualitySetting.h"
 #include "play/VolumeSetting.h"
@@ -34,6 +35,7 @@ constexpr const char* briefing_path = "Canvas/InstructionPanel/Briefing";
 constexpr const char* dashboard_path = "DrivingCanvas/Dashboard";
 constexpr const char* fail_path = "Canvas/FailPanel";
 constexpr const char* canvas_path = "Canvas";
+constexpr const char* double_reward_path = "Canvas/CompletePanel/DoubleReward";
 constexpr const char* settings_path = "Canvas/SettingPanel";
 constexpr const char* fire_warning_path = "Canvas/FireWarning";
 constexpr const char* fire_words_path = "Canvas/FireWarning/Text";
@@ -88,7 +90,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     UiVocabulary vocabulary;
     vocabulary.scripts = {&bw::ScriptType::of<GameManager_ZR>(), &bw::ScriptType::of<bw::OnScreenControls>(),
                           &bw::ScriptType::of<Dashboard>(), &bw::ScriptType::of<FailReason>(),
-                          &bw::ScriptType::of<LevelSummary>(),
+                          &bw::ScriptType::of<LevelSummary>(), &bw::ScriptType::of<DoubleReward>(),
                           &bw::ScriptType::of<VolumeSetting>(), &bw::ScriptType::of<QualitySetting>()};
     vocabulary.colours = {{"gauge_green", gauge_green}};
     UiLayout layout = UiLayout::load(file, vocabulary);
@@ -113,6 +115,7 @@ UiLayout load_gameplay_hud(const std::filesystem::path& file) {
     layout.require(warden_path, any_widget, "shown while the warden whistles at a red light");
     layout.require(clock_path, {UiKind::label}, "a timed level's clock, shown all level");
     layout.require(fine_path, {UiKind::label}, "the red-light fine, switched on while it shows");
+    layout.require(double_reward_path, {UiKind::button}, "the double reward offer, which holds its script");
     return layout;
 }
 
@@ -133,6 +136,7 @@ GameplayHudParts build_gameplay_hud(bw::Engine& engine, const UiLayout& layout, 
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<VolumeSetting>(); });
     scripts.add_on(settings_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<QualitySetting>(); });
     scripts.add_on(fail_path, [](bw::Object& panel) -> bw::Behaviour& { return panel.add<FailReason>(); });
+    scripts.add_on(double_reward_path, [](bw::Object& button) -> bw::Behaviour& { return button.add<DoubleReward>(); });
     scripts.add_on(briefing_path, [&briefings](bw::Object& label) -> bw::Behaviour& {
         UITextTypeWriter& typing = label.add<UITextTypeWriter>();
         typing.statement = briefings;

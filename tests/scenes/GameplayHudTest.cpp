@@ -190,6 +190,8 @@ Canvas/CompletePanel/CoinsCaption text "COINS"
 Canvas/CompletePanel/Coins bind LevelSummary.coins text "0"
 Canvas/CompletePanel/GiftsCaption text "GIFTS"
 Canvas/CompletePanel/Gifts bind LevelSummary.gifts text "0"
+Canvas/CompletePanel/DoubleReward click DoubleReward.OnDoubleRewardButton
+Canvas/CompletePanel/DoubleReward/Caption text "WATCH A VIDEO: DOUBLE REWARD"
 Canvas/CompletePanel/Next click GameManager_ZR.OnNextButton
 Canvas/CompletePanel/Next/Caption text "NEXT"
 Canvas/CompletePanel/Home click GameManager_ZR.OnHomeButton

@@ -208,7 +208,8 @@ bool shaded_yellow(Rgb c) { return c.r > 90 && c.g > 60 && c.b < 70 && c.r - c.b
 TEST_F(WindowedGame, TheMenuShowsItsButtonsOverTheGarageAndItsLevelsLocked) {
     const fs::path front = dir_ / "menu.png";
     const fs::path levels = dir_ / "levels.png";
-    const int code = play("", "frames 40\nscreenshot " + front.string() +
+    // A player who has answered the consent question once.
+    const int code = play("--set consent_asked=1", "frames 40\nscreenshot " + front.string() +
                                   "\npress MenuManager_ZR.OnPlayButton\npress MenuManager_ZR.OnModeButton(1)\nframes 40\n"
                                   "press MenuManager_ZR.OnLevelButton(1)\nframes 2\nscreenshot " + levels.string() + "\n");
     ASSERT_EQ(code, 0) << errors();

@@ -260,3 +260,38 @@ TEST(SettingsTest, DefaultFileFollowsTheXdgRules) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(SettingsFileTest, TheAdsSectionSetsTheLocalNetworkAndRefusesWhatIsOutOfRange) {
+    write(R"({"ads": {"fill_rate": 0.25, "load_delay": 2, "failure_texts": ["Offline"], "reward": "completed",
+                      "interstitial_seconds": 3, "rewarded_seconds": 200, "colour": "red"}})");
+    const Settings settings = Settings::load(file, problems);
+    const AdNetworkSettings& ads = settings.ad_network();
+    EXPECT_DOUBLE_EQ(ads.fill_rate, 0.25);
+    EXPECT_DOUBLE_EQ(ads.load_delay, 2.0);
+    EXPECT_EQ(ads.failure_texts, std::vector<std::string>{"Offline"});
+    EXPECT_EQ(ads.reward, AdRewardEvents::completed);
+    EXPECT_DOUBLE_EQ(ads.interstitial_seconds, 3.0);
+    EXPECT_DOUBLE_EQ(ads.rewarded_seconds, AdNetworkSettings{}.rewarded_seconds);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("\"ads\".\"rewarded_seconds\": expected seconds from 1 to 120, found the number 200"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("unknown key \"colour\""), std::string::npos) << problems[1];
+}
+
+TEST_F(SettingsFileTest, AnAdsSectionThatIsNoObjectKeepsTheDefaults) {
+    for (const char* content : {R"({"ads": 5})", R"({"ads": {"failure_texts": []}})", R"({"ads": {"fill_rate": "x"}})"}) {
+        problems.clear();
+        write(content);
+        const Settings settings = Settings::load(file, problems);
+        EXPECT_DOUBLE_EQ(settings.ad_network().fill_rate, 0.8) << content;
+        EXPECT_FALSE(settings.ad_network().failure_texts.empty()) << content;
+        EXPECT_EQ(problems.size(), 1u) << content;
+    }
+}
+
+}  // namespace
+}  // namespace bw
