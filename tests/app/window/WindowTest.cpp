@@ -5,7 +5,6 @@
 #include <stb_image.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,13 +67,11 @@ std::string slurp(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// A virtual X display of `width` by `height` pixels to run a command on.
+/// A virtual X display of `width` by `height` pixels to run a command on, with a display number
+/// of its own (ctest starts the window tests together).
 std::string screen_of(int width, int height) {
-    // ctest starts each test in its own process at once; from the same first display number two
-    // xvfb-runs can race for one server and one of them fails. Start each process's search elsewhere.
-    const int first_display = 100 + static_cast<int>(getpid() % 2000) * 4;
-    return "xvfb-run -a -n " + std::to_string(first_display) + " -s '-screen 0 " + std::to_string(width) + "x" +
-           std::to_string(height) + "x24' ";
+    return "sh '" BUSWAY_SOURCE_DIR "/tests/app/window/on_virtual_display.sh' " + std::to_string(width) + "x" +
+           std::to_string(height) + " ";
 }
 const std::string screen = screen_of(1280, 720);
 
@@ -97,8 +94,8 @@ std::string sanitizer_environment() {
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (run("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-        if (run(screen + "true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no X server can start here (xvfb-run failed)";
+        if (run("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+        if (run(screen + "true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no X server can start here (Xvfb failed)";
         dir_ = bw::test::fresh_test_folder("busway-window-");
     }
     void TearDown() override {
