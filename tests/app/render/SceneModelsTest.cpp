@@ -13,13 +13,6 @@
 namespace bw {
 namespace {
 
-void collect_models(const Object& object, std::set<std::string>& models) {
-    for (const auto& component : object.components()) {
-        if (const auto* visual = dynamic_cast<const Visual*>(component.get())) models.insert(visual->model);
-    }
-    for (std::size_t i = 0; i < object.child_count(); ++i) collect_models(object.child(i), models);
-}
-
 // A name the library does not know is drawn as its bare box, sphere or cylinder: a cloud that looks
 // like a saucer, a fire that is a red box. Every scene is built as the game builds it, and each of
 // its models, shown or not, must be one the library composes.
@@ -36,7 +29,9 @@ TEST(SceneModels, EveryVisualOfEveryGameSceneNamesAComposedModel) {
         engine.frame(1.0 / 60);
         engine.frame(1.0 / 60);
         std::set<std::string> models;
-        for (const auto& root : engine.roots()) collect_models(*root, models);
+        for (const auto& root : engine.roots()) {
+            for (const Visual* visual : root->get_all_in_children<Visual>()) models.insert(visual->model);
+        }
         for (const std::string& model : models) {
             EXPECT_TRUE(library.knows(model)) << entry.name << ": \"" << model << '"';
         }
