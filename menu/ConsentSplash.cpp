@@ -1,6 +1,10 @@
 #include "menu/ConsentSplash.h"
 
 #include "platform/core/Engine.h"
+#include "platform/store/Store.h"
+
+#include <cmath>
+#include <string>
 
 namespace busway {
 
@@ -16,7 +20,22 @@ void ConsentSplash::describe(bw::ScriptBuilder<ConsentSplash>& s) {
 
 void ConsentSplash::start() {
     // A headless run starts where its script says, so it is never asked.
-    if (!engine().services().headless() && !Consent::stored(engine()).asked) OnPrivacyChoices();
+    if (engine().services().headless() || Consent::stored(engine()).asked) return;
+    OnPrivacyChoices();
+    if (!engine().store().has(bw::Engine::graphics_quality_key)) probe_.emplace(engine().graphics_quality());
+}
+
+void ConsentSplash::update() {
+    if (!probe_ || !probe_->add_frame(engine().clock().unscaled_delta_time)) return;
+    // The player may have chosen from the settings while the probe ran; that choice stands.
+    bw::Store& store = engine().store();
+    if (!store.has(bw::Engine::graphics_quality_key)) {
+        const bw::GraphicsQuality picked = *probe_->picked();
+        store.set_int(bw::Engine::graphics_quality_key, static_cast<int>(picked));
+        engine().log("graphics quality " + std::string(bw::Settings::quality_name(picked)) + " from a median frame of " +
+                     std::to_string(std::lround(*probe_->median_seconds() * 1000.0)) + " ms");
+    }
+    probe_.reset();
 }
 
 void ConsentSplash::OnPrivacyChoices() {

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "ads/Consent.h"
+#include "menu/QualityProbe.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Label.h"
+
+#include <optional>
 
 namespace busway {
 
 /// The consent question: on the first start in a window it asks whether ads may be personalised and
 /// whether analytics may be recorded; the answer is stored and can be changed from the settings.
-/// Headless runs never show it and go on with the stored answer.
+/// Headless runs never show it and go on with the stored answer. On that first start, a probe of
+/// the window's frame rate over its first two seconds stores a graphics quality, unless the player
+/// has chosen one by then.
 class ConsentSplash : public bw::Script<ConsentSplash> {
 public:
     static constexpr const char* script_name = "ConsentSplash";
@@ -19,6 +24,7 @@ public:
     bw::Ref<bw::Label> analytics_choice;  ///< bound: the analytics answer as it stands
 
     void start() override;
+    void update() override;
 
     void OnPrivacyChoices();
     void OnPersonalisedToggle();
@@ -29,6 +35,7 @@ private:
     void show();
 
     Consent choice_;
+    std::optional<QualityProbe> probe_;
 };
 
 }  // namespace busway
