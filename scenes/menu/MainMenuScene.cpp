@@ -113,8 +113,11 @@ void lock_levels(bw::Engine& engine, const UiBuilt& ui, LevelVideo& video) {
             lock.set_active(true);
             bind_field(opener, "Locks", button);
             bind_field(video, group.video_field, button);
-            bw::Button& offer = kit.button(lock, "Video", Place{{0.5f, 0.0f}, {0.0f, 14.0f}, {112.0f, 24.0f}}, "VIDEO",
-                                           video_offer_colour);
+            Place under_the_lock;
+            under_the_lock.anchor = {0.5f, 0.0f};
+            under_the_lock.offset = {0.0f, 14.0f};
+            under_the_lock.size = {112.0f, 24.0f};
+            bw::Button& offer = kit.button(lock, "Video", under_the_lock, "VIDEO", video_offer_colour);
             offer.add_on_click(bw::ButtonHandler{bw::Ref<bw::Behaviour>(video), group.video_handler, static_cast<int>(i)});
         }
     }
