@@ -22,7 +22,7 @@ void RouteDriver::fixed_update() {
         log_once(object().path() + " has no VehicleController; the driver has nothing to drive");
         return;
     }
-    vehicle->set_ai_input(follower.next(*vehicle, static_cast<float>(Clock::fixed_delta_time)));
+    vehicle->set_ai_input(follower.next(*vehicle, static_cast<float>(Clock::fixed_delta_time), ask));
 }
 
 }  // namespace bw

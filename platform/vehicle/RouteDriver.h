@@ -16,6 +16,8 @@ public:
 
     /// The route, the pace and what became of the drive.
     RouteFollower follower;
+    /// What its owner asks of the driving each step (a stop, a limit, a pull-out); nothing by default.
+    DriveAsk ask;
 
     void on_enable() override;
     void on_disable() override;

@@ -20,12 +20,9 @@ constexpr float search_ahead = 25.0f;
 /// How far ahead, m, the driver looks for corners, and how finely.
 constexpr float corner_horizon = 60.0f;
 constexpr float corner_sample = 2.0f;
-/// A change of heading over `corner_span` m from which the stretch counts as a corner, degrees.
+/// m over which a change of heading counts toward a corner.
 constexpr float corner_span = 10.0f;
-constexpr float corner_degrees = 12.0f;
-/// The slowest it rolls toward the end, km/h, so it always gets there, and how near the end counts
-/// as there, m.
-constexpr float crawl_kmh = 6.0f;
+/// How near a stop or the end counts as there, m.
 constexpr float end_reach = 2.0f;
 /// Below this, km/h, while it wants to go at least `stuck_wanted_kmh`, it counts as stuck; after
 /// `stuck_after` s of that it backs off for `back_off` s.
@@ -78,13 +75,13 @@ DriveInput RouteFollower::hold() {
     return input;
 }
 
-DriveInput RouteFollower::next(const VehicleController& vehicle, float dt) {
+DriveInput RouteFollower::next(const VehicleController& vehicle, float dt, const DriveAsk& ask) {
     if (path_.empty() || arrived_) return hold();
     const Object& self = vehicle.object();
     along_ = path_.project(ground(self.position()), along_ - search_back, along_ + search_ahead);
     const float speed = vehicle.speed_kmh();
     DriveInput input;
-    input.steer = steering(vehicle);
+    input.steer = steering(vehicle, ask);
     if (backing_seconds_ > 0.0f) {
         // Backing up with the wheels turned the other way points the nose back at the route.
         backing_seconds_ -= dt;
@@ -92,11 +89,18 @@ DriveInput RouteFollower::next(const VehicleController& vehicle, float dt) {
         input.steer = -input.steer;
         return input;
     }
-    if (path_.length() - along_ <= end_reach) {
-        if (speed < stuck_kmh) arrived_ = true;
+    const bool at_the_end = ask.stop_at >= path_.length();
+    const float end = at_the_end ? path_.length() : ask.stop_at;
+    if (end - along_ <= end_reach) {
+        if (at_the_end && speed < stuck_kmh) arrived_ = true;
         return hold();
     }
-    const float wanted = wanted_kmh(vehicle);
+    if (ask.most_kmh < standing_kmh) {
+        stuck_seconds_ = 0.0f;
+        input.handbrake = true;
+        return input;
+    }
+    const float wanted = std::min(wanted_kmh(vehicle, end), ask.most_kmh);
     stuck_seconds_ = wanted >= stuck_wanted_kmh && speed < stuck_kmh ? stuck_seconds_ + dt : 0.0f;
     if (stuck_seconds_ >= stuck_after) {
         stuck_seconds_ = 0.0f;
@@ -112,17 +116,23 @@ DriveInput RouteFollower::next(const VehicleController& vehicle, float dt) {
 }
 
 /// Pure pursuit: the arc from the rear axle through a point ahead on the route.
-float RouteFollower::steering(const VehicleController& vehicle) const {
+float RouteFollower::steering(const VehicleController& vehicle, const DriveAsk& ask) const {
     const Object& self = vehicle.object();
     const VehicleTuning& tuning = vehicle.tuning;
     const Axles axles = axles_of(tuning);
     const float wheelbase = axles.front - axles.rear;
     const float speed = vehicle.speed_kmh();
-    const float look_ahead = std::clamp(6.0f + 0.8f * speed / kmh_per_mps, 7.0f, 16.0f);
+    const float look_ahead = std::clamp(6.0f + 0.8f * speed / kmh_per_mps, 7.0f, std::max(longest_look_ahead, 7.0f));
     const glm::vec2 heading = glm::normalize(ground(self.forward()));
     const glm::vec2 right = glm::normalize(ground(self.right()));
     const glm::vec2 axle = ground(self.position()) + heading * axles.rear;
-    const glm::vec2 to_target = path_.point_at(along_ + look_ahead) - axle;
+    const float ahead = along_ + look_ahead;
+    glm::vec2 target = path_.point_at(ahead);
+    if (ask.left_of_route) {
+        const glm::vec2 way = path_.direction_at(ahead);
+        target += glm::vec2(-way.y, way.x) * ask.left_of_route(ahead);
+    }
+    const glm::vec2 to_target = target - axle;
     const float alpha = std::atan2(glm::dot(to_target, right), glm::dot(to_target, heading));
     const float wheel = glm::degrees(std::atan(2.0f * wheelbase * std::sin(alpha) / glm::length(to_target)));
     const float top = std::max(tuning.top_speed_kmh, 1.0f);
@@ -130,10 +140,13 @@ float RouteFollower::steering(const VehicleController& vehicle) const {
     return std::clamp(wheel / std::max(lock, 1.0f), -1.0f, 1.0f);
 }
 
-float RouteFollower::wanted_kmh(const VehicleController& vehicle) {
-    const float end = path_.length() - along_;
+float RouteFollower::wanted_kmh(const VehicleController& vehicle, float end) {
     float wanted = std::min(cruise_kmh, corner_limit_kmh());
-    wanted = std::min(wanted, std::max(approach_kmh(end - end_reach, 0.0f, planned_deceleration), crawl_kmh));
+    wanted = std::min(wanted, std::max(approach_kmh(end - along_ - end_reach, 0.0f, planned_deceleration), crawl_kmh));
+    if (!watch_ahead) {
+        blocked_ = false;
+        return wanted;
+    }
     const float speed = vehicle.speed_kmh() / kmh_per_mps;
     const float reach = std::clamp(speed * speed / (2.0f * planned_deceleration) + standoff * 2.0f, least_reach, most_reach);
     const float gap = gap_ahead(vehicle, reach);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/scene/SceneCatalog.h"
+#include "platform/vehicle/RouteFollower.h"
 #include "scenes/carrier/CarrierPlan.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace bw {
@@ -13,11 +15,11 @@ class VehicleController;
 
 namespace busway {
 
-/// The autopilot of the carrier levels. It closes the instructions, then drives the bus on its real
-/// physics along the shown level's route: steering at a point ahead on the route (beside it, to pass
-/// a mine or a parked car standing in its lane), keeping a town speed, slowing for corners and
-/// braking toward each place where the bus is held (the stop, then the drop zone or the finish), and
-/// stopping before a red light and behind the traffic in its way until the road is clear.
+/// The autopilot of the carrier levels. It closes the instructions, then has a route driver take the
+/// bus on its real physics along the shown level's route at a town speed, asking it to pull out past
+/// a mine or a parked car standing in its lane, to stop at each place where the bus is held (the
+/// stop, then the drop zone or the finish), and to stop before a red light and behind the traffic in
+/// its way until the road is clear.
 /// While the bus is held (in a zone, or by a red-light penalty) or the driving controls are hidden it
 /// presses nothing; after the last zone's hold it stands still and waits for the result.
 class CarrierBot : public bw::Bot {
@@ -32,13 +34,12 @@ private:
     /// km/h from which the bus still stops before a red or yellow light ahead or behind a car in
     /// its way; unbounded on a clear road.
     float clear_road_kmh(bw::Engine& engine, const bw::Object& bus, const bw::VehicleController& vehicle);
-    bw::DriveInput follow(const bw::Object& bus, const bw::VehicleController& vehicle, float road_kmh);
-    float steering(const bw::Object& bus, const bw::VehicleController& vehicle) const;
-    float wanted_kmh() const;
+    /// The driver for `plan`'s route, at the autopilot's town pace.
+    static bw::RouteFollower town_driver(const CarrierPlan& plan);
 
     std::vector<CarrierPlan> plans_;
     const CarrierPlan* plan_ = nullptr;
-    float along_ = 0.0f;          ///< how far along the route the bus is, metres
+    std::optional<bw::RouteFollower> driver_;
     std::size_t next_halt_ = 0;   ///< the hold the bus drives toward
     bool held_ = false;           ///< the bus was held at the last look
     bool zone_hold_ = false;      ///< that hold is a stop's or drop zone's, not a penalty's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vehicle/DrivePath.h"
+
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -7,34 +9,35 @@
 namespace busway {
 
 /// A level's route on the town's roads as a polyline on the ground (x, z), measured by distance
-/// along it from its first point, in metres.
+/// along it from its first point, in metres: the driving path, with what the level's checks and
+/// plans ask of it besides.
 class CarrierRoute {
 public:
     /// At least two points, consecutive ones apart (the data reader refuses anything else).
-    explicit CarrierRoute(std::vector<glm::vec2> points);
+    explicit CarrierRoute(std::vector<glm::vec2> points) : path_(std::move(points)) {}
 
-    const std::vector<glm::vec2>& points() const { return points_; }
-    float length() const { return along_.back(); }
+    const bw::DrivePath& path() const { return path_; }
+    const std::vector<glm::vec2>& points() const { return path_.points(); }
+    /// m from the first point to the last.
+    float length() const { return path_.length(); }
 
-    /// The point `distance` metres along; before the start and past the end the first and the last
-    /// segments go on straight, so a look-ahead never runs out of road.
-    glm::vec2 point_at(float distance) const;
-    /// How far along the point of the route nearest to `where` lies, looking only between `from` and
-    /// `to` (so a route that passes a place twice is followed in order).
-    float project(glm::vec2 where, float from, float to) const;
-    /// The unit vector (x, z) to the right of the way the route runs `distance` metres along.
+    /// The point `distance` m along; before the start and past the end the first and the last
+    /// segments go on straight.
+    glm::vec2 point_at(float distance) const { return path_.point_at(distance); }
+    /// How far along, m, the point of the route nearest to `where` lies, looking only between `from`
+    /// and `to` m (so a route that passes a place twice is followed in order).
+    float project(glm::vec2 where, float from, float to) const { return path_.project(where, from, to); }
+    /// The unit vector (x, z) to the right of the way the route runs `distance` m along.
     glm::vec2 right_at(float distance) const;
-    /// Shortest distance from `where` to the route.
+    /// Shortest distance from `where` to the route, m.
     float distance_to(glm::vec2 where) const;
-    /// How far along the first corner of at least `degrees` after `from` lies; the length when none.
+    /// How far along, m, the first corner of at least `degrees` after `from` lies; the length when none.
     float next_turn(float from, float degrees) const;
 
 private:
     float turn_at(std::size_t corner) const;
-    glm::vec2 closest_on_segment(std::size_t segment, glm::vec2 where) const;
 
-    std::vector<glm::vec2> points_;
-    std::vector<float> along_;  ///< distance of each point from the first
+    bw::DrivePath path_;
 };
 
 }  // namespace busway

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -108,6 +110,55 @@ TEST_F(RouteDriverTest, BacksOffAndTriesAgainWhenItIsStuck) {
     engine.destroy(wall);
     drive_for(60.0);
     EXPECT_TRUE(driver->follower.arrived());
+}
+
+TEST_F(RouteDriverTest, StandsAtAStopItIsAskedForAndGoesOnWhenLetGo) {
+    constexpr float stop_at = 90.0f;
+    driver->ask.stop_at = stop_at;
+    run_for(30.0);
+    EXPECT_FALSE(driver->follower.arrived()) << "a stop short of the end is not the end";
+    EXPECT_LT(speed(), 0.5f);
+    EXPECT_NEAR(driver->follower.along(), stop_at, 4.0f);
+    driver->ask.stop_at = std::numeric_limits<float>::infinity();
+    drive_for(60.0);
+    EXPECT_TRUE(driver->follower.arrived());
+}
+
+TEST_F(RouteDriverTest, KeepsUnderAnAskedSpeedAndStandsWhenTheRoadIsClosed) {
+    driver->ask.most_kmh = 15.0f;
+    float top_kmh = 0.0f;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        frames(1);
+        top_kmh = std::max(top_kmh, speed());
+    }
+    EXPECT_GT(top_kmh, 10.0f);
+    EXPECT_LT(top_kmh, 18.0f) << "it may overshoot a little as it settles, not run on at its pace";
+    driver->ask.most_kmh = 0.0f;
+    run_for(6.0);
+    EXPECT_LT(speed(), 0.5f);
+    EXPECT_EQ(driver->follower.retries(), 0) << "a closed road is waited for, not backed away from";
+}
+
+TEST_F(RouteDriverTest, PullsOutOfItsLaneWhereAskedAndBackInAfter) {
+    // 3 m to the left from 60 m to 100 m along, easing out and in over 15 m either side.
+    driver->ask.left_of_route = [](float along) {
+        return 3.0f * std::clamp(std::min(along - 45.0f, 115.0f - along) / 15.0f, 0.0f, 1.0f);
+    };
+    const bw::DrivePath& route = driver->follower.route();
+    float out_at_middle = 0.0f;
+    float out_later = 0.0f;
+    for (int frame = 0; frame < 60 * 60 && !driver->follower.arrived(); ++frame) {
+        frames(1);
+        const glm::vec2 at{bus().position().x, bus().position().z};
+        const float along = driver->follower.along();
+        const glm::vec2 way = route.direction_at(along);
+        const float left = glm::dot(at - route.point_at(along), glm::vec2(-way.y, way.x));
+        if (std::abs(along - 80.0f) < 1.0f) out_at_middle = left;
+        if (along > 150.0f) out_later = std::max(out_later, std::abs(left));
+    }
+    EXPECT_TRUE(driver->follower.arrived());
+    EXPECT_NEAR(out_at_middle, 3.0f, 0.8f);
+    EXPECT_LT(out_later, 2.5f) << "back in its lane after the pull-out";
 }
 
 }  // namespace
