@@ -147,6 +147,8 @@ void Player::on_trigger_enter(bw::Collider& other) {
     if (touched.compare_tag(tags::signal)) {
         refuel(touched);
     } else if (touched.compare_tag(tags::mine)) {
+        // The bus's body and its bumpers each meet the mine, a step apart: one mine goes off once.
+        if (engine().scheduler().running(*this, "blast_wait") > 0) return;
         park_collider = touched;
         start_routine("blast_wait");
     }

@@ -158,6 +158,20 @@ TEST_F(GameplayScene, ASpeedFineNeedsABusThatIsStillSpeeding) {
     EXPECT_EQ(balance(), 10000 - 200);
 }
 
+TEST_F(GameplayScene, AMineInTheLaneBlowsUpOnceHoweverManyOfTheBusesPartsTouchIt) {
+    // Level 4's first mine lies in the bus's lane, straight ahead of its start.
+    int blasts = 0;
+    engine.trace().set_listener([&](const bw::Trace::Fields& line) {
+        if (line["ev"] == "call") calls.push_back(line["method"]);
+        if (line["ev"] == "sound" && line.contains("clip") && line["clip"] == Player::blast_clip) ++blasts;
+    });
+    open_driving("GamePlay_ZR", 1, 4);
+    engine.input().throttle = 1.0f;
+    run_for(16.0);
+    EXPECT_EQ(blasts, 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"});
+}
+
 TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
     open("GamePlay_ZR", 1, 13);
     press("OkButton");
