@@ -32,6 +32,17 @@ glm::vec2 DrivePath::direction_at(float distance) const {
     return glm::length(way) > 0.0f ? glm::normalize(way) : glm::vec2(0.0f, 1.0f);
 }
 
+float DrivePath::distance_to(glm::vec2 where) const {
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t segment = 0; segment + 1 < points_.size(); ++segment) {
+        const glm::vec2 from = points_[segment];
+        const glm::vec2 way = points_[segment + 1] - from;
+        const float t = std::clamp(glm::dot(where - from, way) / glm::dot(way, way), 0.0f, 1.0f);
+        best = std::min(best, glm::distance(from + way * t, where));
+    }
+    return best;
+}
+
 float DrivePath::project(glm::vec2 where, float from, float to) const {
     float best_distance = std::numeric_limits<float>::max();
     float best_along = std::clamp(from, 0.0f, length());

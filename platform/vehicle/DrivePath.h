@@ -26,6 +26,8 @@ public:
     /// How far along lies the point of the path nearest to `where`, looking only between `from` and
     /// `to` m, so a path that passes a place twice is followed in order.
     float project(glm::vec2 where, float from, float to) const;
+    /// m from `where` to the nearest point of the path; the largest float for an empty path.
+    float distance_to(glm::vec2 where) const;
 
 private:
     std::vector<glm::vec2> points_;

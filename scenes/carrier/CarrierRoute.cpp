@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace busway {
 
@@ -11,17 +10,7 @@ glm::vec2 CarrierRoute::right_at(float distance) const {
     return {way.y, -way.x};
 }
 
-float CarrierRoute::distance_to(glm::vec2 where) const {
-    const std::vector<glm::vec2>& points = path_.points();
-    float best = std::numeric_limits<float>::max();
-    for (std::size_t segment = 0; segment + 1 < points.size(); ++segment) {
-        const glm::vec2 from = points[segment];
-        const glm::vec2 way = points[segment + 1] - from;
-        const float t = std::clamp(glm::dot(where - from, way) / glm::dot(way, way), 0.0f, 1.0f);
-        best = std::min(best, glm::distance(from + way * t, where));
-    }
-    return best;
-}
+float CarrierRoute::distance_to(glm::vec2 where) const { return path_.distance_to(where); }
 
 float CarrierRoute::turn_at(std::size_t corner) const {
     const std::vector<glm::vec2>& points = path_.points();

@@ -1,10 +1,10 @@
 #include "scenes/gameplay/AmbientTraffic.h"
 
+#include "platform/vehicle/DrivePath.h"
 #include "scenes/roads/RoadTraffic.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <utility>
 
@@ -26,27 +26,13 @@ glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 glm::vec3 on_road(glm::vec2 p) { return {p.x, 0.0f, p.y}; }
 float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
-/// Shortest distance from `p` to the polyline `route`, m.
-float distance_to(const std::vector<glm::vec2>& route, glm::vec2 p) {
-    float nearest = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
-        const glm::vec2 a = route[i];
-        const glm::vec2 ab = route[i + 1] - a;
-        const float length2 = glm::dot(ab, ab);
-        const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        nearest = std::min(nearest, glm::distance(p, a + t * ab));
-    }
-    if (route.size() == 1) nearest = glm::distance(p, route.front());
-    return nearest;
-}
-
 /// True when a race or timed run of some level, the player's way or an opponent's, crosses `middle`.
 bool on_a_finish_run(const SceneData& scene, glm::vec2 middle) {
     for (const LevelData& level : scene.levels) {
         if (!level.finish_run) continue;
-        if (distance_to(level.finish_run->route, middle) < run_clearance) return true;
+        if (bw::DrivePath(level.finish_run->route).distance_to(middle) < run_clearance) return true;
         for (const OpponentData& opponent : level.finish_run->opponents) {
-            if (distance_to(opponent.route, middle) < run_clearance) return true;
+            if (bw::DrivePath(opponent.route).distance_to(middle) < run_clearance) return true;
         }
     }
     return false;
