@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Busway on Debian 12.
 #   ./setup.sh play [game options]   install what is missing, build, start the game
-#   ./setup.sh test                  install what is missing, build, run every test (and the asan build)
+#   ./setup.sh test                  install what is missing, build, check the levels, run every test (and the
+#                                    asan build)
 #   ./setup.sh bench                 build and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -43,6 +44,7 @@ case "$command" in
   test)
     install_missing
     build release
+    ./build/busway check-levels
     ctest --preset release -j "$(nproc)"
     build asan
     ctest --preset asan -j "$(nproc)"

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/trace/QuoteInput.h"
+#include "scenes/data/SceneData.h"
 
 #include <CLI/CLI.hpp>
 
@@ -200,6 +201,47 @@ AnalyticsOptions analytics_options(const CLI::App& app, const CLI::App& command,
     return options;
 }
 
+/// A command of its own that takes none of the play options before it.
+void refuse_play_options(const CLI::App& app, const std::string& command) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 0) throw std::invalid_argument(command + " takes only its own options, not " + option->get_name());
+    }
+}
+
+struct RawMap {
+    std::string scene;
+    std::string level;
+    std::string out;
+    std::string assets;
+    std::string size;
+};
+
+void add_map_options(CLI::App& command, RawMap& raw) {
+    command.add_option("--scene", raw.scene, "The gameplay scene whose level is drawn")->required();
+    command.add_option("--level", raw.level, "The level, 1 to 20")->required();
+    command.add_option("--out", raw.out, "The PNG file to write")->required();
+    command.add_option("--assets", raw.assets, "The data folder (default: the game's own)");
+    command.add_option("--size", raw.size, "Pixels of the picture's longer side (default 1024)");
+}
+
+std::filesystem::path assets_from(const std::string& text) {
+    if (text.empty()) throw std::invalid_argument("--assets \"\": needs a folder name");
+    return text;
+}
+
+MapOptions map_options(const CLI::App& app, const CLI::App& command, const RawMap& raw) {
+    refuse_play_options(app, "map");
+    MapOptions options;
+    if (raw.scene.empty()) throw std::invalid_argument("map --scene \"\": needs a scene's name");
+    options.scene = raw.scene;
+    options.level = parse_whole("map --level", raw.level, 1, busway::SceneData::level_count);
+    if (raw.out.empty()) throw std::invalid_argument("map --out \"\": needs a file name");
+    options.out = raw.out;
+    if (command.count("--assets") > 0) options.assets = assets_from(raw.assets);
+    if (command.count("--size") > 0) options.size = parse_whole("map --size", raw.size, min_map_size, max_map_size, " pixels");
+    return options;
+}
+
 PlayOptions play_options(const CLI::App& app, PlayOptions play, const RawOptions& raw) {
     if (play.headless && play.frame_stats) throw std::invalid_argument("--frame-stats needs a window; run without --headless");
     if (play.headless && app.count("--window-size") > 0) {
@@ -240,6 +282,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     RawAnalytics analytics;
     CLI::App* analytics_command = app.add_subcommand("analytics", "Print the analytics events the game recorded");
     add_analytics_options(*analytics_command, analytics);
+    std::string check_assets;
+    CLI::App* check_command = app.add_subcommand("check-levels", "Read and check every world and level file");
+    check_command->add_option("--assets", check_assets, "The data folder to check (default: the game's own)");
+    RawMap map;
+    CLI::App* map_command = app.add_subcommand("map", "Draw a level from above into a PNG file");
+    add_map_options(*map_command, map);
 
     try {
         app.parse(argc, argv);
@@ -257,6 +305,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (analytics_command->parsed()) {
         return CommandLine{analytics_options(app, *analytics_command, raw, analytics), std::nullopt};
     }
+    if (check_command->parsed()) {
+        refuse_play_options(app, "check-levels");
+        CheckLevelsOptions options;
+        if (check_command->count("--assets") > 0) options.assets = assets_from(check_assets);
+        return CommandLine{options, std::nullopt};
+    }
+    if (map_command->parsed()) return CommandLine{map_options(app, *map_command, map), std::nullopt};
     return CommandLine{play_options(app, std::move(play), raw), std::nullopt};
 }
 

@@ -64,8 +64,27 @@ struct AnalyticsOptions {
     bool summary = false;              ///< counts by name instead of the events
 };
 
+/// What `busway check-levels [--assets DIR]` asked for.
+struct CheckLevelsOptions {
+    /// The data folder to check; the game's own when not given.
+    std::optional<std::filesystem::path> assets;
+};
+
+/// The smallest and the largest picture `busway map` draws (--size), pixels a side.
+inline constexpr int min_map_size = 256;
+inline constexpr int max_map_size = 8192;
+
+/// What `busway map --scene NAME --level N --out FILE.png [--assets DIR] [--size PX]` asked for.
+struct MapOptions {
+    std::string scene;
+    int level = 1;  ///< 1..20
+    std::filesystem::path out;
+    std::optional<std::filesystem::path> assets;
+    int size = 1024;  ///< pixels of the picture's longer side
+};
+
 struct CommandLine {
-    std::variant<PlayOptions, PrefsOptions, AnalyticsOptions> command;
+    std::variant<PlayOptions, PrefsOptions, AnalyticsOptions, CheckLevelsOptions, MapOptions> command;
     /// Set when the run should only print this (help) and exit 0.
     std::optional<std::string> message;
 };

@@ -1,8 +1,10 @@
 #include "app/AnalyticsCommand.h"
 #include "app/AssetDir.h"
+#include "app/CheckLevelsCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/map/MapCommand.h"
 #include "app/window/WindowRunner.h"
 #include "platform/scene/SceneCatalog.h"
 #include "proving/ProvingGround.h"
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
         }
         if (const auto* analytics = std::get_if<bw::AnalyticsOptions>(&command_line.command)) {
             return bw::run_analytics_command(*analytics, std::cout, std::cerr);
+        }
+        if (const auto* check = std::get_if<bw::CheckLevelsOptions>(&command_line.command)) {
+            return bw::run_check_levels_command(*check, std::cout, std::cerr);
+        }
+        if (const auto* map = std::get_if<bw::MapOptions>(&command_line.command)) {
+            return bw::run_map_command(*map, std::cout, std::cerr);
         }
         const auto& play = std::get<bw::PlayOptions>(command_line.command);
         const std::filesystem::path assets = bw::find_asset_dir();
