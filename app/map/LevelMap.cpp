@@ -77,6 +77,20 @@ std::vector<glm::vec2> level_points(const LevelData& level) {
     return points;
 }
 
+/// "route 278 m, fire timer": the level's route and what runs against the player, for the key.
+std::string what_it_holds(const LevelData& level) {
+    const auto route_of = [](const std::vector<glm::vec2>& route) {
+        return "route " + std::to_string(static_cast<int>(std::lround(busway::length_of(route)))) + " m";
+    };
+    if (const auto& c = level.carrier) return route_of(c->route) + (c->fire ? ", fire timer" : "");
+    if (const auto& run = level.finish_run) {
+        if (run->opponents.empty()) return route_of(run->route) + ", clock " + std::to_string(run->seconds) + " s";
+        const std::size_t n = run->opponents.size();
+        return route_of(run->route) + ", " + std::to_string(n) + (n == 1 ? " opponent" : " opponents");
+    }
+    return "";
+}
+
 }  // namespace
 
 LevelMap::LevelMap(const SceneData& scene, int level, int longer_side)
@@ -266,10 +280,10 @@ void LevelMap::draw_level(MapCanvas& canvas) const {
 }
 
 void LevelMap::draw_scale(MapCanvas& canvas) const {
-    // The longest round length that takes at most a fifth of the picture's width.
+    // The longest round length that takes at most a quarter of the picture's width.
     float metres = 10.0f;
     for (const float m : {20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f}) {
-        if (pixels(m) <= static_cast<float>(picture_.x) / 5.0f) metres = m;
+        if (pixels(m) <= static_cast<float>(picture_.x) / 4.0f) metres = m;
     }
     const glm::vec2 left{16.0f, static_cast<float>(picture_.y) - 20.0f};
     const glm::vec2 right = left + glm::vec2(pixels(metres), 0.0f);
@@ -336,14 +350,33 @@ void LevelMap::draw_key(MapCanvas& canvas, const std::string& title) const {
     constexpr int text_size = 14;
     constexpr float row = 20.0f;
     constexpr float pad = 10.0f;
-    float width = canvas.text_width(title, 16);
+    const std::string about = what_it_holds(level_);
+    const float about_height = about.empty() ? 0.0f : row;
+    float width = std::max(canvas.text_width(title, 16), canvas.text_width(about, text_size));
     for (const Entry& e : entries) width = std::max(width, 26.0f + canvas.text_width(e.text, text_size));
-    const glm::vec2 corner{10.0f, 10.0f};
-    const glm::vec2 size{width + 2 * pad, 28.0f + row * static_cast<float>(entries.size()) + pad};
+    const glm::vec2 size{width + 2 * pad, 30.0f + about_height + row * static_cast<float>(entries.size()) + pad};
+    // The key goes in the corner that hides the fewest of the level's places (top left on a tie); the
+    // scale has the bottom left.
+    const glm::vec2 room = glm::vec2(picture_) - size - 10.0f;
+    const std::vector<glm::vec2> places = level_points(level_);
+    glm::vec2 corner{10.0f, 10.0f};
+    std::size_t least_hidden = places.size() + 1;
+    for (const glm::vec2 candidate : {glm::vec2(10.0f, 10.0f), glm::vec2(room.x, 10.0f), room}) {
+        const std::size_t hidden = static_cast<std::size_t>(std::ranges::count_if(places, [&](glm::vec2 place) {
+            const glm::vec2 px = to_pixel(place);
+            return glm::all(glm::greaterThanEqual(px, candidate - 15.0f)) &&
+                   glm::all(glm::lessThanEqual(px, candidate + size + 15.0f));
+        }));
+        if (hidden < least_hidden) {
+            least_hidden = hidden;
+            corner = candidate;
+        }
+    }
     canvas.box(corner + size / 2.0f, {0.0f, 1.0f}, {size.x, size.y}, key_panel);
     canvas.text(corner + glm::vec2(pad, pad - 2.0f), title, 16, ink);
+    if (!about.empty()) canvas.text(corner + glm::vec2(pad, 28.0f), about, text_size, {0.25f, 0.25f, 0.3f, 1.0f});
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const glm::vec2 top = corner + glm::vec2(pad, 30.0f + row * static_cast<float>(i));
+        const glm::vec2 top = corner + glm::vec2(pad, 30.0f + about_height + row * static_cast<float>(i));
         entries[i].swatch(top + glm::vec2(8.0f, 8.0f));
         canvas.text(top + glm::vec2(26.0f, -1.0f), entries[i].text, text_size, ink);
     }
