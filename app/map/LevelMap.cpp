@@ -37,7 +37,17 @@ constexpr glm::vec4 mine{0.90f, 0.10f, 0.10f, 1.0f};
 constexpr glm::vec4 parked_car{0.10f, 0.10f, 0.12f, 1.0f};
 constexpr glm::vec4 tunnel{0.45f, 0.30f, 0.15f, 0.45f};
 constexpr glm::vec4 prop{1.0f, 0.45f, 0.05f, 1.0f};
-constexpr glm::vec4 key_panel{1.0f, 1.0f, 1.0f, 0.88f};
+constexpr glm::vec4 key_panel{0.96f, 0.96f, 0.95f, 1.0f};
+/// Buildings are drawn in their own colour turned this far toward a stone grey, so that every one
+/// reads as a building over the ground.
+constexpr glm::vec3 building_grey{0.62f, 0.60f, 0.58f};
+constexpr float building_tint = 0.45f;
+
+// The key's column: its padding, the title's height, a line's height and its text's size, pixels.
+constexpr float key_pad = 10.0f;
+constexpr float key_title = 24.0f;
+constexpr float key_row = 20.0f;
+constexpr int key_text = 14;
 
 /// A barrier's footprint, width and length, m (a cone's is a disc of `cone_radius`).
 constexpr glm::vec2 barrier_footprint{0.6f, 2.0f};
@@ -75,6 +85,39 @@ std::vector<glm::vec2> level_points(const LevelData& level) {
         for (const busway::OpponentData& o : run->opponents) points.insert(points.end(), o.route.begin(), o.route.end());
     }
     return points;
+}
+
+enum class Swatch { square, dot, stripe, light, mine, car };
+
+/// One line of the key: how its swatch looks and what it stands for.
+struct KeyEntry {
+    const char* text;
+    Swatch swatch;
+    glm::vec4 colour;
+};
+
+/// The key's lines: what every map shows, then what this level holds.
+std::vector<KeyEntry> key_entries(const SceneData& scene, const LevelData& level) {
+    const auto& c = level.carrier;
+    const auto& run = level.finish_run;
+    std::vector<KeyEntry> entries{{"road", Swatch::square, asphalt},
+                                  {"pavement", Swatch::square, pavement},
+                                  {"building", Swatch::square, mixed(glm::vec3(0.6f), building_grey, building_tint)}};
+    if (!scene.traffic.light_crossings.empty()) entries.push_back({"traffic light", Swatch::light, light});
+    entries.push_back({"start", Swatch::dot, white});
+    if (c || run) entries.push_back({"route", Swatch::stripe, route});
+    if (run && !run->opponents.empty()) entries.push_back({"opponent's route", Swatch::stripe, rival});
+    if (c) entries.push_back({"stop zone", Swatch::square, stop_zone});
+    if (c && c->drop) entries.push_back({"drop zone", Swatch::square, drop_zone});
+    if ((c && c->finish) || run) entries.push_back({"finish", Swatch::square, finish_line});
+    if (c && !c->refuel.empty()) entries.push_back({"refuel point", Swatch::square, refuel});
+    if (c && !c->coins.empty()) entries.push_back({"coin", Swatch::dot, coin});
+    if (c && !c->gifts.empty()) entries.push_back({"gift", Swatch::square, gift});
+    if (c && !c->mines.empty()) entries.push_back({"mine", Swatch::mine, mine});
+    if (c && !c->traffic.empty()) entries.push_back({"parked car", Swatch::car, parked_car});
+    if (c && !c->tunnels.empty()) entries.push_back({"tunnel", Swatch::square, tunnel});
+    if (!level.props.empty()) entries.push_back({"cone or barrier", Swatch::dot, prop});
+    return entries;
 }
 
 /// "route 278 m, fire timer": the level's route and what runs against the player, for the key.
@@ -119,17 +162,26 @@ LevelMap::LevelMap(const SceneData& scene, int level, int longer_side)
     }
     const glm::vec2 span = hi - lo;
     scale_ = static_cast<float>(longer_side) / std::max(span.x, span.y);
-    picture_ = glm::max(glm::ivec2(glm::round(span * scale_)), glm::ivec2(1));
+    map_ = glm::max(glm::ivec2(glm::round(span * scale_)), glm::ivec2(1));
     lo_ = lo;
+    // The key stands in a column right of the map, as tall as it needs.
+    const float lines = static_cast<float>(key_entries(scene, level_).size()) + 1.5f;
+    const int key_height = static_cast<int>(std::ceil(2 * key_pad + key_title + key_row * lines));
+    picture_ = {map_.x + static_cast<int>(key_width), std::max(map_.y, key_height)};
 }
 
 glm::vec2 LevelMap::to_pixel(glm::vec2 world) const {
-    return {(world.x - lo_.x) * scale_, static_cast<float>(picture_.y) - (world.y - lo_.y) * scale_};
+    return {(world.x - lo_.x) * scale_, static_cast<float>(map_.y) - (world.y - lo_.y) * scale_};
 }
 
 void LevelMap::draw(MapCanvas& canvas, const std::string& title) const {
     draw_world(canvas);
     draw_level(canvas);
+    // A key taller than the map runs on below it; what the map drew past its edge is covered.
+    if (picture_.y > map_.y) {
+        const glm::vec2 below{static_cast<float>(map_.x), static_cast<float>(picture_.y - map_.y)};
+        canvas.box({below.x / 2.0f, static_cast<float>(map_.y) + below.y / 2.0f}, {0.0f, 1.0f}, below, key_panel);
+    }
     draw_scale(canvas);
     draw_key(canvas, title);
 }
@@ -163,7 +215,7 @@ void LevelMap::draw_world(MapCanvas& canvas) const {
         const glm::vec2 centre = to_pixel(b.position);
         const glm::vec2 size{pixels(b.size.x), pixels(b.size.z)};
         canvas.box(centre, {0.0f, 1.0f}, size + 2.0f, building_edge);
-        canvas.box(centre, {0.0f, 1.0f}, size, mixed(b.colour, glm::vec3(0.62f, 0.60f, 0.58f), 0.45f));
+        canvas.box(centre, {0.0f, 1.0f}, size, mixed(b.colour, building_grey, building_tint));
     }
     for (const glm::vec2 t : scene_.trees) canvas.disc(to_pixel(t), std::max(pixels(tree_radius), 1.5f), tree);
 
@@ -280,105 +332,62 @@ void LevelMap::draw_level(MapCanvas& canvas) const {
 }
 
 void LevelMap::draw_scale(MapCanvas& canvas) const {
-    // The longest round length that takes at most a quarter of the picture's width.
+    // The longest round length that takes at most a quarter of the map's width.
     float metres = 10.0f;
     for (const float m : {20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f}) {
-        if (pixels(m) <= static_cast<float>(picture_.x) / 4.0f) metres = m;
+        if (pixels(m) <= static_cast<float>(map_.x) / 4.0f) metres = m;
     }
-    const glm::vec2 left{16.0f, static_cast<float>(picture_.y) - 20.0f};
+    const glm::vec2 left{16.0f, static_cast<float>(map_.y) - 20.0f};
     const glm::vec2 right = left + glm::vec2(pixels(metres), 0.0f);
     canvas.line({left, right}, 5.0f, ink);
     canvas.line({left, right}, 2.5f, white);
-    label(canvas, right + glm::vec2(8.0f, -10.0f), std::to_string(static_cast<int>(metres)) + " m", 14);
+    label(canvas, right + glm::vec2(10.0f, -10.0f), std::to_string(static_cast<int>(metres)) + " m", 14);
 }
 
 void LevelMap::draw_key(MapCanvas& canvas, const std::string& title) const {
-    using Swatch = std::function<void(glm::vec2)>;
-    struct Entry {
-        const char* text;
-        Swatch swatch;
-    };
-    const auto square = [&](glm::vec4 colour) {
-        return Swatch([&canvas, colour](glm::vec2 at) {
-            canvas.box(at, {0.0f, 1.0f}, glm::vec2(14.0f), ink);
-            canvas.box(at, {0.0f, 1.0f}, glm::vec2(12.0f), colour);
-        });
-    };
-    const auto dot = [&](glm::vec4 colour) {
-        return Swatch([&canvas, colour](glm::vec2 at) {
-            canvas.disc(at, 6.5f, ink);
-            canvas.disc(at, 5.5f, colour);
-        });
-    };
-    const auto stripe = [&](glm::vec4 colour) {
-        return Swatch([&canvas, colour](glm::vec2 at) { canvas.line({at - glm::vec2(9, 0), at + glm::vec2(9, 0)}, 5.0f, colour); });
-    };
-    const auto& c = level_.carrier;
-    const auto& run = level_.finish_run;
-    std::vector<Entry> entries{{"road", square(asphalt)}, {"pavement", square(pavement)}, {"building", square(mixed({0.6f, 0.6f, 0.6f}, glm::vec3(0.62f, 0.60f, 0.58f), 0.45f))}};
-    if (!scene_.traffic.light_crossings.empty()) {
-        entries.push_back({"traffic light", Swatch([&canvas](glm::vec2 at) {
-                               canvas.disc(at, 6.0f, ink);
-                               canvas.disc(at, 3.0f, light);
-                           })});
-    }
-    entries.push_back({"start", dot(white)});
-    if (c || run) entries.push_back({"route", stripe(route)});
-    if (run && !run->opponents.empty()) entries.push_back({"opponent's route", stripe(rival)});
-    if (c) entries.push_back({"stop zone", square(stop_zone)});
-    if (c && c->drop) entries.push_back({"drop zone", square(drop_zone)});
-    if ((c && c->finish) || run) entries.push_back({"finish", square(finish_line)});
-    if (c && !c->refuel.empty()) entries.push_back({"refuel point", square(refuel)});
-    if (c && !c->coins.empty()) entries.push_back({"coin", dot(coin)});
-    if (c && !c->gifts.empty()) entries.push_back({"gift", square(gift)});
-    if (c && !c->mines.empty()) {
-        entries.push_back({"mine", Swatch([&canvas](glm::vec2 at) {
-                               canvas.disc(at, 7.0f, ink);
-                               canvas.disc(at, 5.5f, mine);
-                               canvas.disc(at, 2.0f, ink);
-                           })});
-    }
-    if (c && !c->traffic.empty()) {
-        entries.push_back({"parked car", Swatch([&canvas](glm::vec2 at) {
-                               canvas.box(at, {0.0f, 1.0f}, {8.0f, 15.0f}, white);
-                               canvas.box(at, {0.0f, 1.0f}, {6.0f, 13.0f}, parked_car);
-                           })});
-    }
-    if (c && !c->tunnels.empty()) entries.push_back({"tunnel", square(tunnel)});
-    if (!level_.props.empty()) entries.push_back({"cone or barrier", dot(prop)});
-
-    constexpr int text_size = 14;
-    constexpr float row = 20.0f;
-    constexpr float pad = 10.0f;
+    const float left = static_cast<float>(map_.x);
+    canvas.box({left + key_width / 2.0f, static_cast<float>(picture_.y) / 2.0f}, {0.0f, 1.0f},
+               {key_width, static_cast<float>(picture_.y)}, key_panel);
+    canvas.line({{left, 0.0f}, {left, static_cast<float>(picture_.y)}}, 1.0f, building_edge);
+    const glm::vec2 corner{left + key_pad, key_pad};
+    canvas.text(corner, title, 16, ink);
     const std::string about = what_it_holds(level_);
-    const float about_height = about.empty() ? 0.0f : row;
-    float width = std::max(canvas.text_width(title, 16), canvas.text_width(about, text_size));
-    for (const Entry& e : entries) width = std::max(width, 26.0f + canvas.text_width(e.text, text_size));
-    const glm::vec2 size{width + 2 * pad, 30.0f + about_height + row * static_cast<float>(entries.size()) + pad};
-    // The key goes in the corner that hides the fewest of the level's places (top left on a tie); the
-    // scale has the bottom left.
-    const glm::vec2 room = glm::vec2(picture_) - size - 10.0f;
-    const std::vector<glm::vec2> places = level_points(level_);
-    glm::vec2 corner{10.0f, 10.0f};
-    std::size_t least_hidden = places.size() + 1;
-    for (const glm::vec2 candidate : {glm::vec2(10.0f, 10.0f), glm::vec2(room.x, 10.0f), room}) {
-        const std::size_t hidden = static_cast<std::size_t>(std::ranges::count_if(places, [&](glm::vec2 place) {
-            const glm::vec2 px = to_pixel(place);
-            return glm::all(glm::greaterThanEqual(px, candidate - 15.0f)) &&
-                   glm::all(glm::lessThanEqual(px, candidate + size + 15.0f));
-        }));
-        if (hidden < least_hidden) {
-            least_hidden = hidden;
-            corner = candidate;
-        }
+    float top = corner.y + key_title;
+    if (!about.empty()) {
+        canvas.text({corner.x, top}, about, key_text, {0.25f, 0.25f, 0.3f, 1.0f});
+        top += key_row;
     }
-    canvas.box(corner + size / 2.0f, {0.0f, 1.0f}, {size.x, size.y}, key_panel);
-    canvas.text(corner + glm::vec2(pad, pad - 2.0f), title, 16, ink);
-    if (!about.empty()) canvas.text(corner + glm::vec2(pad, 28.0f), about, text_size, {0.25f, 0.25f, 0.3f, 1.0f});
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const glm::vec2 top = corner + glm::vec2(pad, 30.0f + about_height + row * static_cast<float>(i));
-        entries[i].swatch(top + glm::vec2(8.0f, 8.0f));
-        canvas.text(top + glm::vec2(26.0f, -1.0f), entries[i].text, text_size, ink);
+    top += key_row / 2;
+    for (const KeyEntry& entry : key_entries(scene_, level_)) {
+        const glm::vec2 at{corner.x + 8.0f, top + 8.0f};
+        switch (entry.swatch) {
+            case Swatch::square:
+                canvas.box(at, {0.0f, 1.0f}, glm::vec2(14.0f), ink);
+                canvas.box(at, {0.0f, 1.0f}, glm::vec2(12.0f), entry.colour);
+                break;
+            case Swatch::dot:
+                canvas.disc(at, 6.5f, ink);
+                canvas.disc(at, 5.5f, entry.colour);
+                break;
+            case Swatch::stripe:
+                canvas.line({at - glm::vec2(9, 0), at + glm::vec2(9, 0)}, 5.0f, entry.colour);
+                break;
+            case Swatch::light:
+                canvas.disc(at, 6.0f, ink);
+                canvas.disc(at, 3.0f, entry.colour);
+                break;
+            case Swatch::mine:
+                canvas.disc(at, 7.0f, ink);
+                canvas.disc(at, 5.5f, entry.colour);
+                canvas.disc(at, 2.0f, ink);
+                break;
+            case Swatch::car:
+                canvas.box(at, {0.0f, 1.0f}, {8.0f, 15.0f}, white);
+                canvas.box(at, {0.0f, 1.0f}, {6.0f, 13.0f}, entry.colour);
+                break;
+        }
+        canvas.text({corner.x + 26.0f, top - 1.0f}, entry.text, key_text, ink);
+        top += key_row;
     }
 }
 

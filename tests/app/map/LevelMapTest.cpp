@@ -32,7 +32,8 @@ TEST(LevelMap, TheLevelsPlacesShowInTheirOwnColours) {
     ASSERT_GT(level, 0);
     const busway::CarrierLevelData& carrier = *city.levels[static_cast<std::size_t>(level - 1)].carrier;
     const LevelMap map(city, level, 800);
-    EXPECT_EQ(std::max(map.picture_size().x, map.picture_size().y), 800);
+    EXPECT_EQ(std::max(map.map_size().x, map.map_size().y), 800);
+    EXPECT_EQ(map.picture_size().x, map.map_size().x + static_cast<int>(LevelMap::key_width));
     MapCanvas canvas(map.picture_size(), font);
     map.draw(canvas, "GamePlay_ZR level " + std::to_string(level));
     const auto colour_at = [&](glm::vec2 world) { return glm::vec3(canvas.at(glm::ivec2(map.to_pixel(world)))); };
@@ -66,9 +67,9 @@ TEST(LevelMap, AWorldWithoutARouteShowsAllItsGround) {
     const LevelMap map(free, 1, 600);
     const glm::vec2 corner = map.to_pixel(-free.ground_size / 2.0f);
     EXPECT_NEAR(corner.x, 0.0f, 1.0f);
-    EXPECT_NEAR(corner.y, static_cast<float>(map.picture_size().y), 1.0f);
+    EXPECT_NEAR(corner.y, static_cast<float>(map.map_size().y), 1.0f);
     const glm::vec2 other = map.to_pixel(free.ground_size / 2.0f);
-    EXPECT_NEAR(other.x, static_cast<float>(map.picture_size().x), 1.0f);
+    EXPECT_NEAR(other.x, static_cast<float>(map.map_size().x), 1.0f);
     EXPECT_NEAR(other.y, 0.0f, 1.0f);
 }
 
