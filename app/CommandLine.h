@@ -76,9 +76,10 @@ inline constexpr int max_map_size = 8192;
 
 /// What `busway map --scene NAME --level N --out FILE.png [--assets DIR] [--size PX]` asked for.
 struct MapOptions {
-    std::string scene;
-    int level = 1;  ///< 1..20
-    std::filesystem::path out;
+    std::string scene;  ///< a scene whose world file the data folder holds
+    int level = 1;      ///< 1..20
+    std::filesystem::path out;  ///< the PNG written
+    /// The data folder; the game's own when not given.
     std::optional<std::filesystem::path> assets;
     int size = 1024;  ///< pixels of the picture's longer side
 };

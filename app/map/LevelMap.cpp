@@ -4,9 +4,7 @@
 #include "scenes/roads/RoadTraffic.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace bw {

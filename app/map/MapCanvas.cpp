@@ -10,18 +10,12 @@ namespace bw {
 namespace {
 
 std::u32string plain_codepoints(std::string_view text) {
-    // The map's own labels are ASCII but for the dash; anything else shows as '?'.
+    // The map's labels are ASCII: a byte beyond it shows as '?', once for each character it starts.
     std::u32string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char32_t>(c);
-        } else if (text.substr(i, 3) == "\u2014") {
-            out += U'\u2014';
-            i += 2;
-        } else if ((c & 0xc0) != 0x80) {
-            out += U'?';
-        }
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) out += static_cast<char32_t>(byte);
+        else if ((byte & 0xc0) != 0x80) out += U'?';
     }
     return out;
 }
@@ -113,11 +107,6 @@ void MapCanvas::box(glm::vec2 centre, glm::vec2 along, glm::vec2 size, glm::vec4
 
 void MapCanvas::disc(glm::vec2 centre, float radius, glm::vec4 colour) {
     shade(centre - radius, centre + radius, colour, [&](glm::vec2 p) { return glm::distance(p, centre) - radius; });
-}
-
-void MapCanvas::ring(glm::vec2 centre, float radius, float width, glm::vec4 colour) {
-    shade(centre - radius - width, centre + radius + width, colour,
-          [&](glm::vec2 p) { return std::abs(glm::distance(p, centre) - radius) - width / 2; });
 }
 
 void MapCanvas::line(const std::vector<glm::vec2>& points, float width, glm::vec4 colour) {
