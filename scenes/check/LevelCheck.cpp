@@ -53,7 +53,7 @@ bool inside_box(glm::vec2 centre, float heading, glm::vec2 size, float margin, g
 
 }  // namespace
 
-std::string describe(const LevelSummary& summary) {
+std::string describe(const CheckedLevel& summary) {
     std::string line = "ok";
     if (summary.kind != "carrier") line += ", " + summary.kind;
     line += summary.route_m > 0.0f ? ", route " + whole(summary.route_m) + " m" : ", no route";
@@ -113,17 +113,17 @@ void LevelCheck::check_lanes_lead(glm::vec2 from, glm::vec2 to, const std::strin
     }
 }
 
-LevelSummary LevelCheck::check(int level) const {
+CheckedLevel LevelCheck::check(int level) const {
     const LevelData& data = scene_.levels.at(static_cast<std::size_t>(level - 1));
     if (data.carrier) return check_carrier(level, data);
     if (data.finish_run) return check_finish_run(level, data);
-    LevelSummary summary;
+    CheckedLevel summary;
     summary.level = level;
     summary.kind = "free drive";
     return summary;
 }
 
-LevelSummary LevelCheck::check_carrier(int level, const LevelData& data) const {
+CheckedLevel LevelCheck::check_carrier(int level, const LevelData& data) const {
     const CarrierLevelData& carrier = *data.carrier;
     const std::string entry = "levels[" + std::to_string(level - 1) + "].carrier";
     check_on_roads(carrier.route, entry + ".route");
@@ -171,7 +171,7 @@ LevelSummary LevelCheck::check_carrier(int level, const LevelData& data) const {
         }
     }
 
-    LevelSummary summary;
+    CheckedLevel summary;
     summary.level = level;
     summary.kind = "carrier";
     summary.route_m = route.length();
@@ -194,7 +194,7 @@ LevelSummary LevelCheck::check_carrier(int level, const LevelData& data) const {
     return summary;
 }
 
-LevelSummary LevelCheck::check_finish_run(int level, const LevelData& data) const {
+CheckedLevel LevelCheck::check_finish_run(int level, const LevelData& data) const {
     const FinishRunData& run = *data.finish_run;
     const bool timed = run.opponents.empty();
     const std::string entry = "levels[" + std::to_string(level - 1) + "]." + (timed ? "timed" : "race");
@@ -203,7 +203,7 @@ LevelSummary LevelCheck::check_finish_run(int level, const LevelData& data) cons
         check_on_roads(run.opponents[i].route, entry + ".opponents[" + std::to_string(i) + "].route");
     }
     const CarrierRoute route(run.route);
-    LevelSummary summary;
+    CheckedLevel summary;
     summary.level = level;
     summary.kind = timed ? "timed" : "race";
     summary.route_m = route.length();

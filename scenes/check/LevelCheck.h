@@ -12,7 +12,7 @@
 namespace busway {
 
 /// What a level holds, as a designer reads it off a checked level.
-struct LevelSummary {
+struct CheckedLevel {
     int level = 0;          ///< 1..20
     std::string kind;       ///< "carrier", "race", "timed" or "free drive"
     float route_m = 0.0f;   ///< length of the player's route; 0 without one
@@ -24,7 +24,7 @@ struct LevelSummary {
 };
 
 /// "ok, route 212 m, 2 stops, timer —": one line of `busway check-levels`, after the level's name.
-std::string describe(const LevelSummary& summary);
+std::string describe(const CheckedLevel& summary);
 
 /// Checks the levels of a loaded world beyond what loading refuses: every route runs on the roads,
 /// the zones and pickups lie on or beside the route, the hazards stand where a bus can meet them
@@ -54,7 +54,7 @@ public:
     LevelCheck(std::filesystem::path file, const SceneData& scene, double countdown_s);
 
     /// Checks level `level` (1..20) and tells what it holds; throws DataError on the first fault.
-    LevelSummary check(int level) const;
+    CheckedLevel check(int level) const;
 
 private:
     /// A junction's square, turned with its first road.
@@ -68,8 +68,8 @@ private:
     /// The lanes lead from `from` to `to`, as the route finder walks them.
     void check_lanes_lead(glm::vec2 from, glm::vec2 to, const std::string& where) const;
     [[noreturn]] void fail(const std::string& where, const std::string& expected, const std::string& found) const;
-    LevelSummary check_carrier(int level, const LevelData& data) const;
-    LevelSummary check_finish_run(int level, const LevelData& data) const;
+    CheckedLevel check_carrier(int level, const LevelData& data) const;
+    CheckedLevel check_finish_run(int level, const LevelData& data) const;
 
     std::filesystem::path file_;
     const SceneData& scene_;

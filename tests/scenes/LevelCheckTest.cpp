@@ -49,7 +49,7 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
         const SceneData data = load_scene_data(entry.path());
         const LevelCheck check(entry.path(), data, 6.0);
         for (int level = 1; level <= SceneData::level_count; ++level) {
-            const LevelSummary summary = check.check(level);
+            const CheckedLevel summary = check.check(level);
             EXPECT_EQ(summary.level, level);
             const LevelData& l = data.levels[static_cast<std::size_t>(level - 1)];
             if (l.carrier) {
@@ -134,7 +134,7 @@ TEST(LevelCheck, AFaultPastWhatLoadingRefusesNamesTheLevelAndTheField) {
 }
 
 TEST(LevelCheck, ALineTellsTheRouteTheStopsAndTheTimer) {
-    LevelSummary carrier;
+    CheckedLevel carrier;
     carrier.level = 3;
     carrier.kind = "carrier";
     carrier.route_m = 211.6f;
@@ -144,12 +144,12 @@ TEST(LevelCheck, ALineTellsTheRouteTheStopsAndTheTimer) {
     carrier.timer_s = 180;
     carrier.timer_needs_s = 40.2f;
     EXPECT_EQ(describe(carrier), "ok, route 212 m, 1 stop, timer 180 s (needs 41 s)");
-    LevelSummary race;
+    CheckedLevel race;
     race.kind = "race";
     race.route_m = 300.0f;
     race.opponents = 2;
     EXPECT_EQ(describe(race), "ok, race, route 300 m, 2 opponents, timer \u2014");
-    LevelSummary free;
+    CheckedLevel free;
     free.kind = "free drive";
     EXPECT_EQ(describe(free), "ok, free drive, no route");
 }
