@@ -84,6 +84,7 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
         minimap_.reset();
     }
     blit_to_window(window_pixels);
+    terrain_.forget_unused();
 }
 
 void SceneRenderer::draw_shadows(const LightView& light, RenderStats& stats) {
@@ -135,6 +136,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     scene_->set("u_shadow_map", 0);
     shadow_map_.bind_texture(shadow_unit);
     draw_lists(list, false, stats);
+    terrain_.draw(list.surfaces(), stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

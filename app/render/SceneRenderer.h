@@ -8,6 +8,7 @@
 #include "app/render/SceneCollector.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/ShadowMap.h"
+#include "app/render/TerrainMeshes.h"
 #include "app/render/ViewPoint.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ private:
     RenderTarget view_target_;
     RenderTarget minimap_target_;
     SceneCollector collector_;
+    TerrainMeshes terrain_;
     DrawList view_list_;
     DrawList shadow_list_;
     DrawList minimap_list_;
