@@ -13,9 +13,11 @@ namespace {
 
 /// m from the edge of a flat place to where the hills stand at their full height: gentle enough that
 /// a bus leaving the road climbs the shoulder.
-constexpr float shoulder = 40.0f;
-/// m from the ground's edge over which the hills come down to the road level, where the fence stands.
-constexpr float edge_margin = 60.0f;
+constexpr float shoulder = 60.0f;
+/// m of meadow at the road level along the ground's edge, where the fence stands (a bus that leaves
+/// the roads meets the wall on the flat), and m past it over which the hills rise.
+constexpr float edge_meadow = 40.0f;
+constexpr float edge_rise = 60.0f;
 /// m kept flat around a level's start, zones, finish and the like, and along its routes.
 constexpr float place_reach = 10.0f;
 constexpr float pickup_reach = 4.0f;
@@ -86,7 +88,7 @@ float hills(glm::vec2 at, const TerrainData& terrain) {
         amplitude *= 0.5f;
         p = p * 2.03f + glm::vec2(17.3f, -9.1f);
     }
-    return terrain.hill_height * smoothstep(0.32f, 0.68f, sum / weight);
+    return terrain.hill_height * smoothstep(0.22f, 0.82f, sum / weight);
 }
 
 /// Lowers `nearest` at every grid point within `reach + beyond` of `line` to the point's distance
@@ -227,7 +229,7 @@ TerrainField derive_terrain(const SceneData& scene) {
     for (const Flat& flat : flat_places(scene, terrain.spacing)) measure(field, flat.line, flat.reach, shoulder, past_flat);
     std::vector<float> from_river(points, far);
     const float half_river = terrain.river ? terrain.river->width / 2.0f : 0.0f;
-    const float bank = std::max(10.0f, half_river);
+    const float bank = std::max(30.0f, 3.0f * half_river);
     if (terrain.river) measure(field, terrain.river->points, 0.0f, half_river + bank, from_river);
 
     const glm::vec2 half_ground = scene.ground_size / 2.0f;
@@ -239,7 +241,7 @@ TerrainField derive_terrain(const SceneData& scene) {
             const glm::vec2 p = field.corner + glm::vec2(column, row) * terrain.spacing;
             const glm::vec2 to_edge = half_ground - glm::abs(p);
             const float keep = smoothstep(0.0f, shoulder, past_flat[i]) *
-                               smoothstep(0.0f, edge_margin, std::min(to_edge.x, to_edge.y)) *
+                               smoothstep(edge_meadow, edge_meadow + edge_rise, std::min(to_edge.x, to_edge.y)) *
                                smoothstep(half_river, half_river + bank, from_river[i]);
             float height = keep > 0.0f ? hills(p, terrain) * keep : 0.0f;
             if (from_river[i] < half_river) {
