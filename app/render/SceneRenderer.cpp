@@ -136,7 +136,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     scene_->set("u_shadow_map", 0);
     shadow_map_.bind_texture(shadow_unit);
     draw_lists(list, false, stats);
-    terrain_.draw(list.surfaces(), stats);
+    terrain_.draw(list.surfaces(), view.position, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
