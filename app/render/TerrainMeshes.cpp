@@ -11,8 +11,8 @@ namespace {
 constexpr glm::vec3 mud{0.40f, 0.35f, 0.26f};
 constexpr glm::vec3 bare{0.47f, 0.44f, 0.34f};
 /// m from the eye within which a patch is drawn through all its points, and through every second one.
-constexpr float near_detail = 100.0f;
-constexpr float far_detail = 220.0f;
+constexpr float near_detail = 90.0f;
+constexpr float far_detail = 200.0f;
 
 float smoothstep(float from, float to, float x) {
     const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
@@ -129,7 +129,7 @@ TerrainMeshes::Entry& TerrainMeshes::entry_for(const TerrainSurface& surface) {
     return entry;
 }
 
-void TerrainMeshes::draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye, RenderStats& stats) {
+void TerrainMeshes::draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye, float detail, RenderStats& stats) {
     for (const SurfaceDraw& draw : surfaces) {
         const TerrainSurface& surface = *draw.surface;
         Entry& entry = entry_for(surface);
@@ -140,7 +140,7 @@ void TerrainMeshes::draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye
                                                static_cast<float>(surface.rows - 1)) * surface.spacing;
         const glm::vec2 flat(eye.x, eye.z);
         const float away = glm::distance(flat, glm::clamp(flat, low, high));
-        const std::size_t level = away < near_detail ? 0 : away < far_detail ? 1 : 2;
+        const std::size_t level = away < near_detail * detail ? 0 : away < far_detail * detail ? 1 : 2;
         std::unique_ptr<GpuMesh>& mesh = entry.meshes[level];
         if (!mesh) mesh = std::make_unique<GpuMesh>(terrain_mesh(surface, 1 << level));
         const Instance instance{draw.model, glm::vec4(1.0f), {static_cast<float>(Material::grass), 0.0f, 0.0f, 0.0f}};

@@ -26,8 +26,9 @@ MeshData terrain_mesh(const TerrainSurface& surface, int step = 1);
 /// are drawn through fewer of their points. Reads the scene only.
 class TerrainMeshes {
 public:
-    /// Draws each patch once with the bound scene program, seen from `eye` (world m).
-    void draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye, RenderStats& stats);
+    /// Draws each patch once with the bound scene program, seen from `eye` (world m); `detail` scales
+    /// the distances within which patches are drawn finer (0: every patch at its coarsest).
+    void draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye, float detail, RenderStats& stats);
     /// Lets go of the meshes of patches no frame drew since the last call: a scene that went.
     void forget_unused();
 
