@@ -4,6 +4,7 @@
 #include "scenes/roads/RoadPieces.h"
 #include "scenes/roads/RoadTraffic.h"
 #include "scenes/roads/RouteFinder.h"
+#include "scenes/terrain/TerrainField.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 const std::filesystem::path assets = std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets";
-const char* const scenes[] = {"GamePlay_ZR", "FreeMode_ZR", "OpenWorld_ZR"};
+const char* const scenes[] = {"GamePlay_ZR", "FreeMode_ZR", "OpenWorld_ZR", "GreenLand_ZR"};
 
 std::string scene_of(const benchmark::State& state) { return scenes[state.range(0)]; }
 
@@ -23,7 +24,7 @@ void BM_LoadSceneData(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(busway::load_scene_data(file));
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_LoadSceneData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneData)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // What the network gives: the drawn pieces, the lanes with their connections and the stop lines.
 void BM_DeriveRoads(benchmark::State& state) {
@@ -34,7 +35,16 @@ void BM_DeriveRoads(benchmark::State& state) {
     }
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_DeriveRoads)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeriveRoads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The countryside's land: hills from the noise, carved along the roads and the levels, the river's
+// bed and the bridges.
+void BM_DeriveTerrain(benchmark::State& state) {
+    const busway::SceneData data = busway::load_scene_data(assets / "scenes" / "GreenLand_ZR.json");
+    for (auto _ : state) benchmark::DoNotOptimize(busway::derive_terrain(data));
+    state.counters["points"] = static_cast<double>(busway::derive_terrain(data).heights.size());
+}
+BENCHMARK(BM_DeriveTerrain)->Unit(benchmark::kMillisecond);
 
 // One route across the open world, corner to corner.
 void BM_FindRoute(benchmark::State& state) {
@@ -61,6 +71,6 @@ void BM_BuildScene(benchmark::State& state) {
     }
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_BuildScene)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@ void DrawList::add(const Part& part) {
 void DrawList::clear() {
     for (auto& list : opaque_) list.clear();
     for (auto& list : blended_) list.clear();
+    surfaces_.clear();
 }
 
 }  // namespace bw

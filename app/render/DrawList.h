@@ -8,6 +8,8 @@
 
 namespace bw {
 
+class TerrainSurface;
+
 /// The shared meshes every model is composed of (see `MeshBuilder` for their unit shapes).
 enum class MeshId : std::uint8_t {
     box,
@@ -55,20 +57,30 @@ struct Part {
     bool casts_shadow = true;
 };
 
-/// What one pass draws: for each mesh, the instances that are opaque and those to blend.
+/// A terrain patch seen by a pass, and where its object stands.
+struct SurfaceDraw {
+    const TerrainSurface* surface = nullptr;
+    glm::mat4 model{1.0f};
+};
+
+/// What one pass draws: for each mesh, the instances that are opaque and those to blend, and the
+/// terrain patches (opaque, each a mesh of its own).
 class DrawList {
 public:
     void add(const Part& part);
+    void add_surface(const SurfaceDraw& surface) { surfaces_.push_back(surface); }
     void clear();
 
     const std::vector<Instance>& opaque(MeshId mesh) const { return opaque_[index(mesh)]; }
     const std::vector<Instance>& blended(MeshId mesh) const { return blended_[index(mesh)]; }
+    const std::vector<SurfaceDraw>& surfaces() const { return surfaces_; }
 
 private:
     static std::size_t index(MeshId mesh) { return static_cast<std::size_t>(mesh); }
 
     std::array<std::vector<Instance>, static_cast<std::size_t>(MeshId::count)> opaque_;
     std::array<std::vector<Instance>, static_cast<std::size_t>(MeshId::count)> blended_;
+    std::vector<SurfaceDraw> surfaces_;
 };
 
 }  // namespace bw

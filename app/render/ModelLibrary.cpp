@@ -90,6 +90,8 @@ ModelLibrary::ModelLibrary()
                  {"hills", compose_hills},
                  {"traffic_light", compose_traffic_light},
                  {"tunnel", compose_tunnel},
+                 {"water", compose_water},
+                 {"bridge", compose_bridge},
                  {"stop_zone", compose_stop_zone},
                  {"drop_zone", compose_drop_zone},
                  {"arrow", compose_arrow},

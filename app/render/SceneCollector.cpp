@@ -8,6 +8,7 @@
 #include "platform/render/FireState.h"
 #include "platform/render/LightState.h"
 #include "platform/render/MapMarker.h"
+#include "platform/render/TerrainSurface.h"
 #include "platform/render/Visual.h"
 #include "platform/render/WalkState.h"
 #include "platform/render/WheelPoses.h"
@@ -116,6 +117,9 @@ void SceneCollector::visit(const Object& object, const glm::mat4& parent_world, 
     if (const auto* marker = object.get<MapMarker>(); marker != nullptr && marker->enabled()) {
         draw_marker(*marker, world, targets);
     }
+    if (const auto* surface = object.get<TerrainSurface>(); surface != nullptr && surface->enabled()) {
+        draw_surface(*surface, world, targets);
+    }
     for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), world, targets, wheels_elsewhere);
 }
 
@@ -147,6 +151,21 @@ void SceneCollector::draw_marker(const MapMarker& marker, const glm::mat4& world
         compose_map_marker(marker.kind, sink);
         if (!target.frustum->sees_sphere(glm::vec3(place[3]), 10.0f * target.map_scale * map_marker_scale)) continue;
         for (const Part& part : scratch_) target.list->add(part);
+    }
+}
+
+void SceneCollector::draw_surface(const TerrainSurface& surface, const glm::mat4& world,
+                                  const std::vector<DrawTarget>& targets) {
+    if (surface.heights.empty()) return;
+    const auto [low, high] = std::minmax_element(surface.heights.begin(), surface.heights.end());
+    const glm::vec3 half{static_cast<float>(surface.columns - 1) * surface.spacing / 2, (*high - *low) / 2,
+                         static_cast<float>(surface.rows - 1) * surface.spacing / 2};
+    const glm::vec3 centre(world * glm::vec4(half.x, *low + half.y, half.z, 1.0f));
+    const float radius = glm::length(half) * largest_scale(world);
+    for (const DrawTarget& target : targets) {
+        if (!target.shadow_casters_only && target.frustum->sees_sphere(centre, radius)) {
+            target.list->add_surface({&surface, world});
+        }
     }
 }
 

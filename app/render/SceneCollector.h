@@ -11,6 +11,7 @@ namespace bw {
 class Engine;
 class Object;
 class MapMarker;
+class TerrainSurface;
 class Visual;
 class WheelPoses;
 
@@ -26,7 +27,8 @@ struct DrawTarget {
 };
 
 /// Walks the scene and turns every Visual on an active object into parts of its model, for each
-/// target that can see it, and every MapMarker into the minimap targets. What moves in a model
+/// target that can see it, every TerrainSurface into the views that see it (the ground throws no
+/// shadow), and every MapMarker into the minimap targets. What moves in a model
 /// (doors, strides, lamps, wheels, fires) comes from the
 /// render-state components that scripts and movers write; it only reads the scene and keeps nothing
 /// of it from one frame to the next.
@@ -41,6 +43,8 @@ private:
               bool wheels_elsewhere);
     void draw_wheels(const WheelPoses& wheels, const glm::mat4& world, const std::vector<DrawTarget>& targets);
     void draw_marker(const MapMarker& marker, const glm::mat4& world, const std::vector<DrawTarget>& targets);
+    static void draw_surface(const TerrainSurface& surface, const glm::mat4& world,
+                             const std::vector<DrawTarget>& targets);
     void deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius);
 
     ModelLibrary library_;

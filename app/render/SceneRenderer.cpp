@@ -74,16 +74,18 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
     draw_shadows(light, stats);
     view_target_.resize(scaled);
     view_target_.bind();
-    draw_view(view, aspect, view_list_, light, profile.draw_distance, stats);
+    draw_view(view, aspect, view_list_, light, profile.draw_distance, 1.0f, stats);
     if (minimap_camera != nullptr) {
         minimap_target_.resize(glm::max(minimap_pixels, glm::ivec2(16)));
         minimap_target_.bind();
-        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, stats);
+        // The map shows the ground from high up and small: its coarsest patches serve.
+        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, 0.0f, stats);
         minimap_ = MinimapPicture{minimap_target_.texture(), minimap_camera};
     } else {
         minimap_.reset();
     }
     blit_to_window(window_pixels);
+    terrain_.forget_unused();
 }
 
 void SceneRenderer::draw_shadows(const LightView& light, RenderStats& stats) {
@@ -101,7 +103,7 @@ void SceneRenderer::draw_shadows(const LightView& light, RenderStats& stats) {
 }
 
 void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawList& list, const LightView& light,
-                              float fog_end, RenderStats& stats) {
+                              float fog_end, float ground_detail, RenderStats& stats) {
     const glm::mat4 view_projection = view.projection(aspect) * view.view();
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -135,6 +137,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     scene_->set("u_shadow_map", 0);
     shadow_map_.bind_texture(shadow_unit);
     draw_lists(list, false, stats);
+    terrain_.draw(list.surfaces(), view.position, ground_detail, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

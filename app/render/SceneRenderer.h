@@ -8,6 +8,7 @@
 #include "app/render/SceneCollector.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/ShadowMap.h"
+#include "app/render/TerrainMeshes.h"
 #include "app/render/ViewPoint.h"
 
 #include <memory>
@@ -49,8 +50,10 @@ private:
     };
     LightView light_view(const ViewPoint& view, const GraphicsProfile& profile) const;
     void draw_shadows(const LightView& light, RenderStats& stats);
+    /// `ground_detail` scales how near the eye the ground is drawn through all its points: 1 for the
+    /// screen, less for a view that shows it small.
     void draw_view(const ViewPoint& view, float aspect, const DrawList& list, const LightView& light, float fog_end,
-                   RenderStats& stats);
+                   float ground_detail, RenderStats& stats);
     void draw_lists(const DrawList& list, bool blended, RenderStats& stats);
     void blit_to_window(glm::ivec2 window_pixels) const;
 
@@ -63,6 +66,7 @@ private:
     RenderTarget view_target_;
     RenderTarget minimap_target_;
     SceneCollector collector_;
+    TerrainMeshes terrain_;
     DrawList view_list_;
     DrawList shadow_list_;
     DrawList minimap_list_;

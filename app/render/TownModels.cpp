@@ -187,4 +187,32 @@ void compose_tunnel(const ModelInput& input, PartSink& sink) {
     }
 }
 
+void compose_water(const ModelInput& input, PartSink& sink) {
+    sink.set_casts_shadow(false);
+    sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, Material::glass);
+}
+
+void compose_bridge(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float top = size.y * 0.5f;
+    constexpr float deck = 0.7f;
+    // The road's own asphalt lies on the deck, so the deck stops just under it.
+    sink.add(MeshId::box, {0, top - 0.02f - deck / 2, 0}, {size.x, deck, size.z}, input.visual.colour);
+    const float rail_height = 1.1f;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = side * (size.x / 2 - 0.15f);
+        sink.add(MeshId::box, {x, top + 0.15f, 0}, {0.4f, 0.3f, size.z}, shade(input.visual.colour, 1.1f));
+        sink.add(MeshId::box, {x, top + rail_height, 0}, {0.12f, 0.1f, size.z}, dark_metal);
+        const int posts = std::max(2, static_cast<int>(size.z / 2.0f) + 1);
+        for (int i = 0; i < posts; ++i) {
+            const float z = -size.z / 2 + 0.1f + (size.z - 0.2f) * static_cast<float>(i) / static_cast<float>(posts - 1);
+            sink.add(MeshId::box, {x, top + rail_height / 2 + 0.15f, z}, {0.08f, rail_height - 0.3f, 0.08f}, dark_metal);
+        }
+    }
+    const float pier = size.y - deck;
+    for (const float z : {-size.z / 4, size.z / 4}) {
+        sink.add(MeshId::box, {0, top - deck - pier / 2, z}, {size.x * 0.6f, pier, 1.2f}, shade(input.visual.colour, 0.85f));
+    }
+}
+
 }  // namespace bw

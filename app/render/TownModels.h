@@ -34,5 +34,10 @@ void compose_hills(const ModelInput& input, PartSink& sink);
 void compose_traffic_light(const ModelInput& input, PartSink& sink);
 /// Walls, roof and lamps of a tunnel along Z through the Visual's box.
 void compose_tunnel(const ModelInput& input, PartSink& sink);
+/// A river's water filling the Visual's box, its top the surface: glassy, taking the sky's light.
+void compose_water(const ModelInput& input, PartSink& sink);
+/// A road bridge along Z: a concrete deck under the road whose top is the box's top, railings on both
+/// long sides and piers down to the box's bottom (the river's bed).
+void compose_bridge(const ModelInput& input, PartSink& sink);
 
 }  // namespace bw

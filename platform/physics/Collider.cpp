@@ -7,9 +7,12 @@
 #include "platform/physics/Refusal.h"
 #include "platform/physics/RigidBody.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 namespace bw {
@@ -77,6 +80,29 @@ void Collider::set_mesh(const std::vector<glm::vec3>& triangles) {
     reshape(std::move(shape), std::move(mesh));
 }
 
+void Collider::set_height_field(const std::vector<float>& heights, int columns, int rows, float spacing) {
+    const bool sized = columns >= 2 && rows >= 2 &&
+                       heights.size() == static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    const bool finite = std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
+    if (!sized || !finite || !std::isfinite(spacing) || spacing <= 0.0f) {
+        log_refusal(object(), "a height field without a finite height for each point of a grid of 2 x 2 or more "
+                              "points, a finite spacing above 0 apart");
+        return;
+    }
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    // Bullet's field is centred on its bounds: heights from the object's Y need the middle added back.
+    const float middle = (*low + *high) / 2.0f;
+    std::vector<float> grid = heights;
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, grid.data(), *low, *high, 1, false);
+    shape->setLocalScaling(btVector3(spacing, 1.0f, spacing));
+    // Wheel rays cross the field every step: the accelerator keeps each to the squares it passes.
+    shape->buildAccelerator();
+    kind_ = ColliderShape::height_field;
+    size_ = {spacing * static_cast<float>(columns - 1), *high - *low, spacing * static_cast<float>(rows - 1)};
+    centre_ = {0.0f, middle, 0.0f};
+    reshape(std::move(shape), nullptr, std::move(grid));
+}
+
 void Collider::set_trigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
@@ -128,8 +154,9 @@ void Collider::refresh(PhysicsWorld& world) {
         world.forget_contacts(*this);
     } else if (trigger_ || body == nullptr) {
         join(world);
-    } else if (kind_ == ColliderShape::mesh) {
-        engine().log("physics: the mesh collider of " + object().path() + " is under a rigid body and takes no part");
+    } else if (kind_ == ColliderShape::mesh || kind_ == ColliderShape::height_field) {
+        engine().log("physics: the " + std::string(kind_ == ColliderShape::mesh ? "mesh" : "height field") +
+                     " collider of " + object().path() + " is under a rigid body and takes no part");
     }
     if (body != nullptr && (!trigger_ || body->has_part(*this))) body->refresh(world);
 }
@@ -146,11 +173,14 @@ void Collider::join(PhysicsWorld& world) {
                        trigger_ ? collision_group::sensor_mask : collision_group::fixed_mask);
 }
 
-void Collider::reshape(std::unique_ptr<btCollisionShape> shape, std::unique_ptr<btTriangleMesh> mesh) {
+void Collider::reshape(std::unique_ptr<btCollisionShape> shape, std::unique_ptr<btTriangleMesh> mesh,
+                       std::vector<float> heights) {
     // The old shape stays alive until the world and the body have let go of it.
     if (world_ != nullptr) world_->remove_collider(*this);
     std::unique_ptr<btCollisionShape> old_shape = std::exchange(shape_, std::move(shape));
     std::unique_ptr<btTriangleMesh> old_mesh = std::exchange(mesh_, std::move(mesh));
+    // A vector's storage moves with it, so the new shape still reads the grid it was given.
+    std::vector<float> old_heights = std::exchange(heights_, std::move(heights));
     object_->setCollisionShape(shape_.get());
     refresh();
 }

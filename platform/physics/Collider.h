@@ -23,7 +23,7 @@ class PhysicsWorld;
 class RigidBody;
 
 /// The shape a collider has.
-enum class ColliderShape { box, sphere, capsule, mesh };
+enum class ColliderShape { box, sphere, capsule, mesh, height_field };
 
 /// A collision shape on an object. Under a rigid body (on its object or a descendant) it is a part of
 /// the nearest such body; with none it is static. A trigger blocks nothing and reports overlaps with the
@@ -46,6 +46,12 @@ public:
     /// A triangle list, three vertices a triangle, in the object's space. Static only: a mesh under a rigid
     /// body takes no part. Refused when empty, not a multiple of three, or not finite.
     void set_mesh(const std::vector<glm::vec3>& triangles);
+    /// Ground on a regular grid centred on the object in X and Z: `heights` in metres (object Y),
+    /// `columns` points a row along +X, rows along +Z, `spacing` metres apart. Each grid square is two
+    /// triangles split from its (+X, -Z) corner to its (-X, +Z) one. Static only, as a mesh is.
+    /// Refused unless there are two columns and two rows at least, one finite height for each point
+    /// and a finite spacing above 0. Its `centre` is the middle of its bounds.
+    void set_height_field(const std::vector<float>& heights, int columns, int rows, float spacing);
     /// Metres, as last set: a box's full size, the centre of any shape, a sphere's or capsule's radius,
     /// a capsule's height end to end.
     glm::vec3 size() const { return size_; }
@@ -79,7 +85,8 @@ private:
     void refresh(PhysicsWorld& world);
     void refresh();
     void join(PhysicsWorld& world);
-    void reshape(std::unique_ptr<btCollisionShape> shape, std::unique_ptr<btTriangleMesh> mesh);
+    void reshape(std::unique_ptr<btCollisionShape> shape, std::unique_ptr<btTriangleMesh> mesh,
+                 std::vector<float> heights = {});
     bool accept(glm::vec3 size, glm::vec3 centre);
     Pose centre_pose() const { return {centre_, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)}; }
     btCollisionShape& bullet_shape() { return *shape_; }
@@ -96,6 +103,7 @@ private:
     bool trigger_ = false;
     CollisionOwner owner_;
     std::unique_ptr<btTriangleMesh> mesh_;
+    std::vector<float> heights_;  ///< a height field's grid, which its Bullet shape reads in place
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  ///< used when static or a trigger
     PhysicsWorld* world_ = nullptr;              ///< the world holding `object_`; that world clears it when it goes

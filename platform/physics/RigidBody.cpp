@@ -123,6 +123,7 @@ void RigidBody::rebuild_shape() {
     parts_.clear();
     for (Collider* collider : object().get_all_in_children<Collider>()) {
         if (!collider->takes_part() || collider->is_trigger() || collider->shape() == ColliderShape::mesh ||
+            collider->shape() == ColliderShape::height_field ||
             collider->attached_body() != this) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "scenes/data/CarrierData.h"
 #include "scenes/data/RaceData.h"
 #include "scenes/roads/RoadNetwork.h"
+#include "scenes/terrain/TerrainData.h"
 
 #include <glm/glm.hpp>
 
@@ -85,6 +86,8 @@ struct SceneData {
     std::vector<std::string> briefings;  ///< one per level, UTF-8, typed out in the instructions
     /// The cars and lights of the world; none in a file without "traffic".
     TrafficData traffic;
+    /// Hills, a river and bridges; a world without "terrain" lies flat at the road level.
+    std::optional<TerrainData> terrain;
 };
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.

@@ -4,12 +4,15 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
 #include "scenes/roads/RoadPieces.h"
+#include "scenes/terrain/TerrainBuilder.h"
+#include "scenes/terrain/TerrainField.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace busway {
 
@@ -70,13 +73,13 @@ constexpr glm::vec4 fence_colour{0.86f, 0.82f, 0.72f, 1.0f};
 /// One side of the bounds, its object on the middle of the ground's edge, +X along the edge and +Z
 /// out of the world.
 void bounds_side(bw::Engine& engine, bw::Object& bounds, const std::string& name, glm::vec3 middle, float heading,
-                 float length, glm::vec4 hills_colour) {
+                 float length, float bottom, glm::vec4 hills_colour) {
     bw::Object& side = engine.create(name, &bounds);
     side.set_local_position(middle);
     side.set_local_rotation(heading_rotation(heading));
     // Past both ends by the thickness, so that the sides close the corners.
-    side.add<bw::Collider>().set_box({length + 2 * bounds_thickness, bounds_height, bounds_thickness},
-                                     {0.0f, bounds_height / 2, bounds_thickness / 2});
+    side.add<bw::Collider>().set_box({length + 2 * bounds_thickness, bounds_height - bottom, bounds_thickness},
+                                     {0.0f, (bounds_height + bottom) / 2, bounds_thickness / 2});
     const int fences = std::max(1, static_cast<int>(std::round(length / fence_piece)));
     for (int i = 0; i < fences; ++i) {
         const float piece = length / static_cast<float>(fences);
@@ -101,10 +104,12 @@ void bounds(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     bw::Object& bounds = engine.create("Bounds", &world);
     const glm::vec2 half = data.ground_size / 2.0f;
     const glm::vec4 hills_colour(data.ground_colour * 0.85f, 1.0f);
-    bounds_side(engine, bounds, "North", {0, 0, half.y}, 0.0f, data.ground_size.x, hills_colour);
-    bounds_side(engine, bounds, "East", {half.x, 0, 0}, 90.0f, data.ground_size.y, hills_colour);
-    bounds_side(engine, bounds, "South", {0, 0, -half.y}, 180.0f, data.ground_size.x, hills_colour);
-    bounds_side(engine, bounds, "West", {-half.x, 0, 0}, -90.0f, data.ground_size.y, hills_colour);
+    // A river's bed runs out under the edge: the wall reaches below it, so no bus leaves along it.
+    const float bottom = data.terrain && data.terrain->river ? -(data.terrain->river->depth + 2.0f) : 0.0f;
+    bounds_side(engine, bounds, "North", {0, 0, half.y}, 0.0f, data.ground_size.x, bottom, hills_colour);
+    bounds_side(engine, bounds, "East", {half.x, 0, 0}, 90.0f, data.ground_size.y, bottom, hills_colour);
+    bounds_side(engine, bounds, "South", {0, 0, -half.y}, 180.0f, data.ground_size.x, bottom, hills_colour);
+    bounds_side(engine, bounds, "West", {-half.x, 0, 0}, -90.0f, data.ground_size.y, bottom, hills_colour);
 }
 
 /// What each of the drawn road pieces is painted.
@@ -125,23 +130,40 @@ void roads(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     }
 }
 
-void buildings(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+/// m of the ground under a building's lowest corner or middle, where its foot stands so that no
+/// side of it floats over a slope; 0 on flat ground.
+float footing(const std::optional<TerrainField>& land, const BuildingData& building) {
+    if (!land) return 0.0f;
+    const glm::vec2 half(building.size.x / 2, building.size.z / 2);
+    float lowest = land->height_at(building.position);
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        lowest = std::min(lowest, land->height_at(building.position + corner * half));
+    }
+    return lowest;
+}
+
+void buildings(bw::Engine& engine, bw::Object& world, const SceneData& data, const std::optional<TerrainField>& land) {
     bw::Object& group = engine.create("Buildings", &world);
     int index = 0;
     for (const BuildingData& building : data.buildings) {
         bw::Object& object = engine.create("Building" + std::to_string(++index), &group);
-        object.set_local_position({building.position.x, building.size.y / 2, building.position.y});
+        object.set_local_position(
+            {building.position.x, footing(land, building) + building.size.y / 2, building.position.y});
         object.add<bw::Collider>().set_box(building.size);
         visual(object, "building", building.size, glm::vec4(building.colour, 1.0f));
     }
 }
 
-void trees(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+void trees(bw::Engine& engine, bw::Object& world, const SceneData& data, const std::optional<TerrainField>& land) {
     bw::Object& group = engine.create("Trees", &world);
     int index = 0;
     for (const glm::vec2& tree : data.trees) {
+        const float ground = land ? land->height_at(tree) : 0.0f;
+        // No tree grows in the river.
+        if (land && land->water_level && ground < *land->water_level) continue;
         bw::Object& object = engine.create("Tree" + std::to_string(++index), &group);
-        object.set_local_position({tree.x, 3.0f, tree.y});
+        // A little sunk, so that its trunk meets the ground on a slope.
+        object.set_local_position({tree.x, ground + (land ? 2.8f : 3.0f), tree.y});
         object.add<bw::Collider>().set_capsule(0.4f, 6.0f);
         visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
     }
@@ -173,11 +195,17 @@ std::string numbered(const char* stem, int number) {
 
 TownParts build_town(bw::Engine& engine, const SceneData& data) {
     bw::Object& world = engine.create("World");
-    ground(engine, world, data);
+    std::optional<TerrainField> land;
+    if (data.terrain) {
+        land = derive_terrain(data);
+        build_terrain(engine, world, data, *land);
+    } else {
+        ground(engine, world, data);
+    }
     bounds(engine, world, data);
     roads(engine, world, data);
-    buildings(engine, world, data);
-    trees(engine, world, data);
+    buildings(engine, world, data, land);
+    trees(engine, world, data, land);
 
     TownParts parts;
     bw::Object& levels = engine.create("Levels");

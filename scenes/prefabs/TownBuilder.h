@@ -14,9 +14,10 @@ struct TownParts {
     std::vector<bw::Object*> markers;  ///< start markers
 };
 
-/// Builds the ground and the bounds around it, the roads, buildings and trees of a scene, and its
-/// level roots and start markers. The bounds are a wall along the ground's edge, drawn as a fence
-/// with hills behind it, that no bus passes.
+/// Builds the ground (a flat slab, or the land of a world with a "terrain" entry) and the bounds
+/// around it, the roads, buildings and trees of a scene (standing on the land), and its level roots
+/// and start markers. The bounds are a wall along the ground's edge, drawn as a fence with hills
+/// behind it, that no bus passes.
 TownParts build_town(bw::Engine& engine, const SceneData& data);
 
 /// The lanes of the scene's roads as straight stretches, each along the middle of its lane, on the

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/DoorState.h"
 #include "platform/render/MapMarker.h"
+#include "platform/render/TerrainSurface.h"
 #include "platform/render/Visual.h"
 #include "platform/render/WalkState.h"
 #include "platform/render/WheelPoses.h"
@@ -209,6 +210,27 @@ TEST_F(Collector, DoorsAndStridesFollowTheirStatesAndNotTheAnimatorsFlags) {
     figure.add<WalkState>().walking = true;
     collect();
     EXPECT_NE(take_view(), open_and_standing);
+}
+
+// The ground is seen by the views whose frustum holds a patch, never cast into the sun's view.
+TEST_F(Collector, TerrainPatchesGoToTheViewsThatSeeThemAndThrowNoShadow) {
+    const auto patch = [&](const std::string& name, glm::vec3 corner) -> Object& {
+        Object& object = engine_.create(name);
+        object.set_local_position(corner);
+        TerrainSurface& surface = object.add<TerrainSurface>();
+        surface.columns = 3;
+        surface.rows = 3;
+        surface.spacing = 10.0f;
+        surface.heights = {0, 1, 2, 1, 5, 1, 0, 1, 0};
+        return object;
+    };
+    const Object& near = patch("Near", {-10, 0, -10});
+    patch("Behind", {-10, 0, -400});
+    collect();
+    ASSERT_EQ(view_.surfaces().size(), 1u);
+    EXPECT_EQ(view_.surfaces()[0].surface, near.get<TerrainSurface>());
+    EXPECT_EQ(glm::vec3(view_.surfaces()[0].model[3]), glm::vec3(-10, 0, -10));
+    EXPECT_TRUE(shadows_.surfaces().empty());
 }
 
 }  // namespace

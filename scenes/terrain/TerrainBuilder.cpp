@@ -1,0 +1,104 @@
+#include "scenes/terrain/TerrainBuilder.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/TerrainSurface.h"
+#include "platform/render/Visual.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace busway {
+
+namespace {
+
+constexpr glm::vec4 water_colour{0.16f, 0.33f, 0.42f, 1.0f};
+constexpr glm::vec4 bridge_colour{0.66f, 0.64f, 0.60f, 1.0f};
+constexpr float water_thickness = 0.5f;
+/// m a railing stands above the deck: over a bus's wheels and bumper, so none drives off the side.
+constexpr float railing_height = 1.2f;
+constexpr float railing_thickness = 0.3f;
+constexpr float deck_thickness = 1.0f;
+
+glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+bw::Visual& visual(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
+    bw::Visual& v = object.add<bw::Visual>();
+    v.model = model;
+    v.size = size;
+    v.colour = colour;
+    return v;
+}
+
+/// The drawn ground in patches that share their edge points, so they meet without a seam.
+void patches(bw::Engine& engine, bw::Object& ground, const SceneData& data, const TerrainField& field) {
+    for (int r0 = 0; r0 + 1 < field.rows; r0 += patch_squares) {
+        for (int c0 = 0; c0 + 1 < field.columns; c0 += patch_squares) {
+            const int columns = std::min(patch_squares, field.columns - 1 - c0) + 1;
+            const int rows = std::min(patch_squares, field.rows - 1 - r0) + 1;
+            bw::Object& patch = engine.create("Patch", &ground);
+            patch.set_local_position(
+                {field.corner.x + field.spacing * static_cast<float>(c0), 0.0f, field.corner.y + field.spacing * static_cast<float>(r0)});
+            bw::TerrainSurface& surface = patch.add<bw::TerrainSurface>();
+            surface.columns = columns;
+            surface.rows = rows;
+            surface.spacing = field.spacing;
+            surface.colour = data.ground_colour;
+            surface.highest = field.highest;
+            surface.heights.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+            for (int r = r0; r < r0 + rows; ++r) {
+                const auto row = field.heights.begin() + static_cast<std::ptrdiff_t>(r) * field.columns + c0;
+                surface.heights.insert(surface.heights.end(), row, row + columns);
+            }
+        }
+    }
+}
+
+/// The water along each stretch of the river, each reaching half the width past its ends so that
+/// the stretches overlap at the bends.
+void river(bw::Engine& engine, bw::Object& world, const RiverData& data, float water_level) {
+    bw::Object& river = engine.create("River", &world);
+    for (std::size_t i = 1; i < data.points.size(); ++i) {
+        const glm::vec2 from = data.points[i - 1];
+        const glm::vec2 to = data.points[i];
+        const glm::vec2 middle = (from + to) / 2.0f;
+        bw::Object& water = engine.create("Water", &river);
+        water.set_local_position({middle.x, water_level - water_thickness / 2, middle.y});
+        water.set_local_rotation(heading_rotation(heading_of(to - from)));
+        visual(water, "water", {data.width, water_thickness, glm::distance(from, to) + data.width / 2}, water_colour);
+    }
+}
+
+void bridge(bw::Engine& engine, bw::Object& group, const Bridge& bridge, float depth, int number) {
+    bw::Object& deck = engine.create("Bridge" + std::to_string(number), &group);
+    deck.set_tag("Ground");
+    deck.set_local_position({bridge.centre.x, 0.0f, bridge.centre.y});
+    deck.set_local_rotation(heading_rotation(bridge.heading));
+    // The deck's top is the road's level, as the carved ground on both banks is.
+    deck.add<bw::Collider>().set_box({bridge.width, deck_thickness, bridge.length}, {0, -deck_thickness / 2, 0});
+    bw::Object& drawn = engine.create("Span", &deck);
+    drawn.set_local_position({0, -depth / 2, 0});
+    visual(drawn, "bridge", {bridge.width, depth, bridge.length}, bridge_colour);
+    for (const float side : {-1.0f, 1.0f}) {
+        bw::Object& railing = engine.create(side < 0 ? "RailingLeft" : "RailingRight", &deck);
+        railing.set_local_position({side * (bridge.width - railing_thickness) / 2, railing_height / 2, 0});
+        railing.add<bw::Collider>().set_box({railing_thickness, railing_height, bridge.length});
+    }
+}
+
+}  // namespace
+
+void build_terrain(bw::Engine& engine, bw::Object& world, const SceneData& data, const TerrainField& field) {
+    bw::Object& ground = engine.create("Ground", &world);
+    ground.set_tag("Ground");
+    ground.add<bw::Collider>().set_height_field(field.heights, field.columns, field.rows, field.spacing);
+    patches(engine, ground, data, field);
+    if (!data.terrain->river || !field.water_level) return;
+    river(engine, world, *data.terrain->river, *field.water_level);
+    bw::Object& bridges = engine.create("Bridges", &world);
+    int number = 0;
+    for (const Bridge& b : field.bridges) bridge(engine, bridges, b, data.terrain->river->depth, ++number);
+}
+
+}  // namespace busway
