@@ -75,9 +75,9 @@ TEST_F(CheckLevels, TheShippedDataPassesWithALinePerLevel) {
 
 TEST_F(CheckLevels, KeysItDoesNotCheckAreLeftToTheirReaders) {
     edit("GamePlay_ZR", [](nlohmann::json& world) {
-        world["terrain"] = {{"seed", 7}};
-        world["levels"][0]["sky"] = "dusk";
-        world["levels"][0]["carrier"]["weather"] = "rain";
+        world["designer"] = {{"notes", "first draft"}};
+        world["levels"][0]["review"] = "played twice";
+        world["levels"][0]["carrier"]["remarks"] = "tight corner";
     });
     const Outcome result = run("check-levels " + copy());
     EXPECT_EQ(result.exit_code, 0) << result.err;
