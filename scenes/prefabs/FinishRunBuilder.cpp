@@ -11,6 +11,8 @@
 #include "play/vocabulary/Vocabulary.h"
 #include "play/WinPoint.h"
 #include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/BusRoadRules.h"
+#include "scenes/race/RivalWatch.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -57,6 +59,8 @@ void add_opponent(bw::Engine& engine, bw::Object& root, const OpponentData& data
     driver.follower.set_route(data.route);
     driver.follower.cruise_kmh = data.pace_kmh;
     driver.set_enabled(false);
+    fit_light_probe(engine, vehicle, paint);
+    bus.add<RivalWatch>();
     bus.add<Racing_Bus>();
     bus.set_active(true);
 }
