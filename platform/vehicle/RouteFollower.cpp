@@ -100,7 +100,7 @@ DriveInput RouteFollower::next(const VehicleController& vehicle, float dt, const
         input.handbrake = true;
         return input;
     }
-    const float wanted = std::min(wanted_kmh(vehicle, end), ask.most_kmh);
+    const float wanted = std::min(std::max(wanted_kmh(vehicle, end), ask.least_kmh), ask.most_kmh);
     stuck_seconds_ = wanted >= stuck_wanted_kmh && speed < stuck_kmh ? stuck_seconds_ + dt : 0.0f;
     if (stuck_seconds_ >= stuck_after) {
         stuck_seconds_ = 0.0f;

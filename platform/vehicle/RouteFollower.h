@@ -20,6 +20,9 @@ struct DriveAsk {
     /// km/h it must not go over, from what the holder sees on the road (lights, traffic); below the
     /// driver's `standing_kmh` it stands on its handbrake.
     float most_kmh = std::numeric_limits<float>::infinity();
+    /// km/h it keeps at least where the route would have it slow (to clear a crossing before its
+    /// light turns red); `most_kmh` still wins.
+    float least_kmh = 0.0f;
     /// m left of the route it drives at a distance along it, m (to pass something in its lane); none: on it.
     std::function<float(float)> left_of_route;
 };

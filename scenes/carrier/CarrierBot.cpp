@@ -62,10 +62,10 @@ bw::DriveInput CarrierBot::drive(bw::Engine& engine) {
         zone_hold_ = false;
     }
     if (!shown(game->controlpanel)) return {};
-    bw::DriveAsk ask;
+    bw::DriveAsk ask = watch_.ask(engine, *vehicle, driver_->along());
     // After the last hold the bus stays where it is and waits for the result.
-    ask.stop_at = next_halt_ < plan_->halts.size() ? plan_->halts[next_halt_] : -std::numeric_limits<float>::infinity();
-    ask.most_kmh = watch_.ask(engine, *vehicle).most_kmh;
+    const float halt = next_halt_ < plan_->halts.size() ? plan_->halts[next_halt_] : -std::numeric_limits<float>::infinity();
+    ask.stop_at = std::min(ask.stop_at, halt);
     ask.left_of_route = [plan = plan_](float along) { return pull_out(*plan, along); };
     return driver_->next(*vehicle, static_cast<float>(engine.clock().delta_time), ask);
 }

@@ -12,7 +12,7 @@ void RivalWatch::fixed_update() {
     auto* driver = object().get<bw::RouteDriver>();
     const auto* vehicle = object().get<bw::VehicleController>();
     if (driver == nullptr || vehicle == nullptr || !driver->enabled()) return;
-    driver->ask = watch_.ask(engine(), *vehicle);
+    driver->ask = watch_.ask(engine(), *vehicle, driver->follower.along());
 }
 
 }  // namespace busway
