@@ -1,10 +1,13 @@
 #include "GameplayScene.h"
 
 #include "bus/FailReason.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/RouteDriver.h"
 #include "play/Timmer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace busway::test {
@@ -100,6 +103,66 @@ TEST_P(TimedAutopilot, AnIdlePlayerRunsOutOfTime) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTimedLevel, TimedAutopilot, ::testing::Range(1, 21),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+/// A bus of a race seen against the lights: whether it stood before a red one it faced, and whether
+/// it went on only once that light showed green.
+struct LightRecord {
+    bool stood_at_red = false;
+    bool went_on_at_green = false;
+    bool went_on_at_red = false;
+    const bw::Object* light = nullptr;  ///< the light site it stood for
+
+    void look(bw::Engine& engine, const bw::Object& bus) {
+        const bw::Object* probe = bus.find_child("LightProbe");
+        const float kmh = bus.get<bw::VehicleController>()->speed_kmh();
+        if (probe == nullptr) return;
+        if (kmh < 0.5f && light == nullptr) {
+            const std::optional<bw::RayHit> hit = engine.physics().raycast(probe->position(), probe->forward(), 10.0f);
+            if (hit && hit->object->compare_tag("red")) {
+                stood_at_red = true;
+                light = hit->object->parent();
+            }
+        } else if (kmh > 3.0f && light != nullptr) {
+            const bool green = light->find_child("Green")->active_self();
+            (green ? went_on_at_green : went_on_at_red) = true;
+            light = nullptr;
+        }
+    }
+};
+
+class RaceAtTheLights : public GameplayScene {
+protected:
+    /// Plays race `level` with `bot` at the wheel (none: nobody drives) until it is decided,
+    /// watching the opponent (or the player's bus) at the lights.
+    LightRecord race(int level, bw::Bot* bot, bool watch_opponent) {
+        open("RacingMode_ZR", 3, level);
+        LightRecord record;
+        for (int frame = 0; frame < most_frames && calls.empty(); ++frame) {
+            if (bot != nullptr) engine.input() = bot->drive(engine);
+            frames(1);
+            record.look(engine, watch_opponent ? *engine.find("Opponent1") : *engine.find_with_tag("Player"));
+        }
+        return record;
+    }
+};
+
+// Level 7's opponent meets a red on its way; level 1's autopilot meets one at the corner before the finish.
+TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
+    const LightRecord opponent = race(7, nullptr, true);
+    EXPECT_TRUE(opponent.stood_at_red);
+    EXPECT_TRUE(opponent.went_on_at_green);
+    EXPECT_FALSE(opponent.went_on_at_red);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "and still beats a player who never drives";
+}
+
+TEST_F(RaceAtTheLights, TheRacingAutopilotStandsAtARedAndGoesOnAtGreen) {
+    const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
+    const LightRecord bus = race(1, bot.get(), false);
+    EXPECT_TRUE(bus.stood_at_red);
+    EXPECT_TRUE(bus.went_on_at_green);
+    EXPECT_FALSE(bus.went_on_at_red);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelComplete"});
+}
 
 }  // namespace
 }  // namespace busway::test
