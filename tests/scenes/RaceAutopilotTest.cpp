@@ -16,7 +16,7 @@ namespace {
 constexpr int most_frames = 120 * 60;
 
 /// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
-/// physics: the autopilot beats the opponent to the finish, and a player who never drives loses.
+/// physics: the autopilot beats the opponents (two past level 10) to the finish, and a player who never drives loses.
 class RaceAutopilot : public GameplayScene, public ::testing::WithParamInterface<int> {
 protected:
     /// Plays the race with `bot` at the wheel (none: nobody drives) until it is decided; the
@@ -39,14 +39,28 @@ TEST_P(RaceAutopilot, TheAutopilotBeatsTheOpponentToTheFinish) {
     const double seconds = race(bot.get());
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
     EXPECT_TRUE(body().kinematic()) << "the winner stands frozen at the finish";
-    EXPECT_GT(opponent().get<bw::RouteDriver>()->follower.along(), 50.0f) << "the opponent was racing";
+    for (const char* name : {"Opponent1", "Opponent2"}) {
+        if (const bw::Object* rival = engine.find(name)) {
+            EXPECT_GT(rival->get<bw::RouteDriver>()->follower.along(), 50.0f) << name << " was racing";
+        }
+    }
+    EXPECT_EQ(engine.find("Opponent2") != nullptr, GetParam() > 10) << "levels past 10 have two rivals";
 }
 
 TEST_P(RaceAutopilot, AnIdlePlayerLosesToTheOpponent) {
     const double seconds = race(nullptr);
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "level " << GetParam() << " after " << seconds << " s";
-    EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
-    EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "A rival bus crossed the finish first");
+    const std::string reason = engine.find("FailPanel")->get<FailReason>()->reason->text();
+    bw::Object* second = engine.find("Opponent2");
+    if (second == nullptr) {
+        EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
+        EXPECT_EQ(reason, "A rival bus crossed the finish first");
+        return;
+    }
+    // With two rivals the panel names the one that won: the first is green, the second orange.
+    const bool second_won = second->get<bw::RigidBody>()->kinematic();
+    EXPECT_NE(second_won, engine.find("Opponent1")->get<bw::RigidBody>()->kinematic()) << "the winner alone is frozen";
+    EXPECT_EQ(reason, second_won ? "The orange rival bus crossed the finish first" : "The green rival bus crossed the finish first");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 21),
