@@ -29,7 +29,7 @@ struct DriveAsk {
 
 /// The driving of a vehicle along a route, as a computer-driven bus does it on its real physics:
 /// it steers at a point ahead on the route, keeps `cruise_kmh`, slows before corners, brakes for a
-/// vehicle standing ahead (a ray along its heading), backs off and tries again when it is stuck, and
+/// vehicle standing ahead on its route (a ray along its heading), backs off and tries again when it is stuck, and
 /// stops at the route's end. Whoever holds it may ask more each step (`DriveAsk`): a stop short of
 /// the end, a speed the road allows, a way beside the route. It only works out the driving input;
 /// whoever holds it feeds that input to the vehicle the way a player's would go.
