@@ -34,13 +34,15 @@ private:
     void watch_light(bw::Engine& engine, const bw::Object& probe, float speed_kmh, float along);
     /// The light being stopped for shows green again, or is gone.
     bool light_released() const;
+    /// km/h from which the vehicle still stops behind the traffic in its way; unbounded when clear.
     float traffic_kmh(const bw::Engine& engine, const bw::Object& vehicle, const bw::Object& probe) const;
+    /// The fastest speed, km/h, from which it still stops within `metres`.
     float stopping_kmh(float metres) const;
 
-    bw::ObjectRef light_;       ///< the light site the vehicle is stopping for; none while it is not
-    double clearing_until_ = 0.0;  ///< game s until which it clears a yellow at `clearing_kmh_`
-    float clearing_kmh_ = 0.0f;
-    float light_stop_ = 0.0f;   ///< m along the route where it stands for that light
+    bw::ObjectRef light_;          ///< the light site the vehicle is stopping for; none while it is not
+    float light_stop_ = 0.0f;      ///< m along the route where it stands for that light
+    double clearing_until_ = 0.0;  ///< game s until which it clears a yellow
+    float clearing_kmh_ = 0.0f;    ///< km/h it keeps at least meanwhile
 };
 
 }  // namespace busway
