@@ -4,6 +4,7 @@
 #include "bus/Player.h"
 #include "platform/core/Engine.h"
 #include "play/GameManager_ZR.h"
+#include "play/Racing_Bus.h"
 #include "play/Timmer.h"
 #include "play/WinPoint.h"
 #include "play/vocabulary/Vocabulary.h"
@@ -32,7 +33,7 @@ void FailReason::on_enable() {
 std::string FailReason::cause() const {
     // A rival's finish and a suspect's escape end the level on their own; the bus's state only
     // speaks when neither did.
-    if (rival_won()) return "A rival bus crossed the finish first";
+    if (const bw::Object* rival = winning_rival()) return rival_words(*rival);
     if (timed_out()) return "Time up";
     if (suspect_escaped()) return "The suspect got away";
     if (mine_blew()) return "The bus drove onto a mine";
@@ -42,13 +43,27 @@ std::string FailReason::cause() const {
     return "";
 }
 
-bool FailReason::rival_won() const {
+const bw::Object* FailReason::winning_rival() const {
     for (const bw::Behaviour* behaviour : engine().behaviours()) {
         const auto* finish = dynamic_cast<const WinPoint*>(behaviour);
         const bw::Object* first = finish != nullptr ? finish->col.get() : nullptr;
-        if (first != nullptr && first->compare_tag(tags::green)) return true;
+        if (first != nullptr && first->compare_tag(tags::green)) return first;
     }
-    return false;
+    return nullptr;
+}
+
+std::string FailReason::rival_words(const bw::Object& rival) const {
+    // With two rivals the player is told which of them won: the first is painted green, the second orange.
+    std::size_t rivals = 0;
+    std::size_t place = 0;
+    for (const bw::Behaviour* behaviour : engine().behaviours()) {
+        const auto* bus = dynamic_cast<const Racing_Bus*>(behaviour);
+        if (bus == nullptr || bus->object().parent() != rival.parent()) continue;
+        ++rivals;
+        if (&bus->object() == &rival) place = rivals;
+    }
+    if (rivals < 2) return "A rival bus crossed the finish first";
+    return place == 1 ? "The green rival bus crossed the finish first" : "The orange rival bus crossed the finish first";
 }
 
 bool FailReason::timed_out() const {

@@ -23,7 +23,10 @@ public:
     std::string cause() const;
 
 private:
-    bool rival_won() const;
+    /// The rival bus that crossed a finish first; none when no rival did.
+    const bw::Object* winning_rival() const;
+    /// The words for `rival`'s win: which rival it was when the race has two.
+    std::string rival_words(const bw::Object& rival) const;
     bool timed_out() const;
     bool out_of_fuel() const;
     bool wrecked() const;

@@ -34,6 +34,8 @@ constexpr float back_off = 2.0f;
 /// car's roof), and the least and most it reaches.
 constexpr float ray_height = -0.35f;
 constexpr float least_reach = 10.0f;
+/// m from the route beyond which a vehicle the ray meets is not on the way.
+constexpr float off_route = 3.0f;
 constexpr float most_reach = 45.0f;
 
 glm::vec2 ground(glm::vec3 v) { return {v.x, v.z}; }
@@ -100,7 +102,7 @@ DriveInput RouteFollower::next(const VehicleController& vehicle, float dt, const
         input.handbrake = true;
         return input;
     }
-    const float wanted = std::min(wanted_kmh(vehicle, end), ask.most_kmh);
+    const float wanted = std::min(std::max(wanted_kmh(vehicle, end), ask.least_kmh), ask.most_kmh);
     stuck_seconds_ = wanted >= stuck_wanted_kmh && speed < stuck_kmh ? stuck_seconds_ + dt : 0.0f;
     if (stuck_seconds_ >= stuck_after) {
         stuck_seconds_ = 0.0f;
@@ -183,6 +185,9 @@ float RouteFollower::gap_ahead(const VehicleController& vehicle, float reach) co
     if (!hit || hit->collider == nullptr || hit->collider->is_trigger()) return -1.0f;
     const Object* other = hit->body_object;
     if (other == nullptr || other == &self || other->get<RigidBody>() == nullptr) return -1.0f;
+    // Turning, the ray sweeps across the road: a vehicle off the route (waiting in the oncoming lane
+    // or on the crossing road) is not in the way.
+    if (path_.distance_to(ground(hit->point)) > off_route) return -1.0f;
     hit->distance += skipped;
     return hit->distance;
 }

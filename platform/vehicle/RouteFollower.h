@@ -20,13 +20,16 @@ struct DriveAsk {
     /// km/h it must not go over, from what the holder sees on the road (lights, traffic); below the
     /// driver's `standing_kmh` it stands on its handbrake.
     float most_kmh = std::numeric_limits<float>::infinity();
+    /// km/h it keeps at least where the route would have it slow (to clear a crossing before its
+    /// light turns red); `most_kmh` still wins.
+    float least_kmh = 0.0f;
     /// m left of the route it drives at a distance along it, m (to pass something in its lane); none: on it.
     std::function<float(float)> left_of_route;
 };
 
 /// The driving of a vehicle along a route, as a computer-driven bus does it on its real physics:
 /// it steers at a point ahead on the route, keeps `cruise_kmh`, slows before corners, brakes for a
-/// vehicle standing ahead (a ray along its heading), backs off and tries again when it is stuck, and
+/// vehicle standing ahead on its route (a ray along its heading), backs off and tries again when it is stuck, and
 /// stops at the route's end. Whoever holds it may ask more each step (`DriveAsk`): a stop short of
 /// the end, a speed the road allows, a way beside the route. It only works out the driving input;
 /// whoever holds it feeds that input to the vehicle the way a player's would go.

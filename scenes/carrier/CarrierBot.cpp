@@ -7,11 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameManager_ZR.h"
-#include "traffic/MySimpleWpSystem.h"
-#include "traffic/RaycasterScript.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace busway {
@@ -28,30 +25,10 @@ constexpr float crawl_kmh = 8.0f;
 constexpr float planned_deceleration = 1.2f;
 /// m the bus looks ahead on its route at most when steering.
 constexpr float longest_look_ahead = 14.0f;
-constexpr float kmh_per_mps = 3.6f;
-/// m/s² the bus can stop with on firm brakes, for a light turning yellow.
-constexpr float firm_deceleration = 3.5f;
-/// m short of a red light's phase band (over its stop line) that the bus's light probe stops.
-constexpr float light_margin = 2.0f;
-/// m from the bus's nose that it keeps behind a car going its way, and that it waits for a car crossing.
-constexpr float car_gap = 6.0f;
-/// m behind the bus's nose that a car's middle still counts as in its way.
-constexpr float nose_overlap = 2.0f;
-constexpr float crossing_car_gap = 10.0f;
-/// m ahead of its nose that the bus looks for cars, and m either side of its way.
-constexpr float car_look_ahead = 30.0f;
-constexpr float corridor_half_width = 3.5f;
 
 bool shown(const bw::ObjectRef& ref) {
     const bw::Object* object = ref.get();
     return object != nullptr && object->active_in_hierarchy();
-}
-
-glm::vec2 ground(glm::vec3 v) { return {v.x, v.z}; }
-
-/// The fastest speed, km/h, from which the bus still stops within `metres`.
-float stopping_kmh(float metres) {
-    return std::sqrt(2.0f * planned_deceleration * std::max(metres, 0.0f)) * kmh_per_mps;
 }
 
 }  // namespace
@@ -85,10 +62,10 @@ bw::DriveInput CarrierBot::drive(bw::Engine& engine) {
         zone_hold_ = false;
     }
     if (!shown(game->controlpanel)) return {};
-    bw::DriveAsk ask;
+    bw::DriveAsk ask = watch_.ask(engine, *vehicle, driver_->along());
     // After the last hold the bus stays where it is and waits for the result.
-    ask.stop_at = next_halt_ < plan_->halts.size() ? plan_->halts[next_halt_] : -std::numeric_limits<float>::infinity();
-    ask.most_kmh = clear_road_kmh(engine, *bus, *vehicle);
+    const float halt = next_halt_ < plan_->halts.size() ? plan_->halts[next_halt_] : -std::numeric_limits<float>::infinity();
+    ask.stop_at = std::min(ask.stop_at, halt);
     ask.left_of_route = [plan = plan_](float along) { return pull_out(*plan, along); };
     return driver_->next(*vehicle, static_cast<float>(engine.clock().delta_time), ask);
 }
@@ -105,47 +82,6 @@ bw::RouteFollower CarrierBot::town_driver(const CarrierPlan& plan) {
     driver.watch_ahead = false;
     driver.set_route(plan.route.points());
     return driver;
-}
-
-float CarrierBot::clear_road_kmh(bw::Engine& engine, const bw::Object& bus,
-                                 const bw::VehicleController& vehicle) {
-    float limit = std::numeric_limits<float>::max();
-    const auto* probe = bus.get_in_children<RaycasterScript>();
-    if (probe == nullptr) return limit;
-    const bw::Object* light = probe->hit.hit() ? probe->hit.object.get() : nullptr;
-    if (light != nullptr && (light->compare_tag(tags::red) || light->compare_tag(tags::yellow))) {
-        const float room = probe->hit.distance - light_margin;
-        const float stop_kmh = stopping_kmh(room);
-        // A yellow too close to stop for even on firm brakes is cleared, as a driver would.
-        const float speed = vehicle.speed_kmh() / kmh_per_mps;
-        // Once braking for a light, the bus stops: going on after slowing would leave it in the crossing at red.
-        const bool clear_the_yellow = !braking_for_light_ && light->compare_tag(tags::yellow) &&
-                                      room < speed * speed / (2.0f * firm_deceleration);
-        braking_for_light_ = !clear_the_yellow;
-        if (braking_for_light_) limit = room > 0.0f ? stop_kmh : 0.0f;
-    } else {
-        braking_for_light_ = false;
-    }
-    const glm::vec2 heading = glm::normalize(ground(bus.forward()));
-    const glm::vec2 right{-heading.y, heading.x};
-    const glm::vec2 nose = ground(probe->object().position());
-    for (const auto& root : engine.roots()) {
-        if (!root->compare_tag(tags::traffic) || !root->active_in_hierarchy()) continue;
-        const auto* mover = root->get<MySimpleWpSystem>();
-        if (mover == nullptr) continue;
-        const glm::vec2 to_car = ground(root->position()) - nose;
-        const float ahead = glm::dot(to_car, heading);
-        if (ahead < -nose_overlap || ahead > car_look_ahead || std::abs(glm::dot(to_car, right)) > corridor_half_width) {
-            continue;
-        }
-        if (glm::dot(ground(root->forward()), heading) > 0.5f) {
-            limit = std::min(limit, stopping_kmh(ahead - car_gap));
-        } else if (mover->isMoving && ahead < crossing_car_gap) {
-            // One crossing or coming toward the bus's way is let by; one halted for the bus waits for it.
-            limit = 0.0f;
-        }
-    }
-    return limit;
 }
 
 const CarrierPlan* CarrierBot::shown_level() const {

@@ -3,15 +3,11 @@
 #include "platform/scene/SceneCatalog.h"
 #include "platform/vehicle/RouteFollower.h"
 #include "scenes/carrier/CarrierPlan.h"
+#include "scenes/roads/RoadWatch.h"
 
 #include <cstddef>
 #include <optional>
 #include <vector>
-
-namespace bw {
-class Object;
-class VehicleController;
-}  // namespace bw
 
 namespace busway {
 
@@ -31,9 +27,6 @@ public:
 
 private:
     const CarrierPlan* shown_level() const;
-    /// km/h from which the bus still stops before a red or yellow light ahead or behind a car in
-    /// its way; unbounded on a clear road.
-    float clear_road_kmh(bw::Engine& engine, const bw::Object& bus, const bw::VehicleController& vehicle);
     /// The driver for `plan`'s route, at the autopilot's town pace.
     static bw::RouteFollower town_driver(const CarrierPlan& plan);
 
@@ -43,7 +36,7 @@ private:
     std::size_t next_halt_ = 0;   ///< the hold the bus drives toward
     bool held_ = false;           ///< the bus was held at the last look
     bool zone_hold_ = false;      ///< that hold is a stop's or drop zone's, not a penalty's
-    bool braking_for_light_ = false;  ///< the bus is stopping for the red or yellow light ahead
+    RoadWatch watch_;             ///< the lights and the traffic ahead
 };
 
 }  // namespace busway

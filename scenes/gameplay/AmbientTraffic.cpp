@@ -1,6 +1,5 @@
 #include "scenes/gameplay/AmbientTraffic.h"
 
-#include "platform/vehicle/DrivePath.h"
 #include "scenes/roads/RoadTraffic.h"
 
 #include <algorithm>
@@ -26,18 +25,6 @@ glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 glm::vec3 on_road(glm::vec2 p) { return {p.x, 0.0f, p.y}; }
 float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
-/// True when a race or timed run of some level, the player's way or an opponent's, crosses `middle`.
-bool on_a_finish_run(const SceneData& scene, glm::vec2 middle) {
-    for (const LevelData& level : scene.levels) {
-        if (!level.finish_run) continue;
-        if (bw::DrivePath(level.finish_run->route).distance_to(middle) < run_clearance) return true;
-        for (const OpponentData& opponent : level.finish_run->opponents) {
-            if (bw::DrivePath(opponent.route).distance_to(middle) < run_clearance) return true;
-        }
-    }
-    return false;
-}
-
 /// The light sites, and for each (junction, road) with a light the index of its site.
 std::pair<std::vector<LightSite>, std::map<std::pair<std::size_t, std::size_t>, std::size_t>> light_sites(
     const SceneData& scene, const std::vector<JunctionApproach>& approaches, const std::vector<glm::vec2>& keep_clear) {
@@ -52,9 +39,6 @@ std::pair<std::vector<LightSite>, std::map<std::pair<std::size_t, std::size_t>, 
                         [&](glm::vec2 place) { return glm::distance(place, middle) < start_clearance; })) {
             continue;
         }
-        // The rival buses answer to no light, so a player who stops at one would lose the race for
-        // it, and a red would cost a timed run its clock: races and timed runs go through unlit crossings.
-        if (on_a_finish_run(scene, middle)) continue;
         // Lights on roads nearer the world's north-south line run first, the others behind them.
         const float heading = glm::radians(approach.heading);
         const bool north_south = std::abs(std::cos(heading)) >= std::abs(std::sin(heading));

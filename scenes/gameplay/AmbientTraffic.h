@@ -12,8 +12,6 @@ namespace busway {
 
 /// m around a kept-clear place where no car starts.
 inline constexpr float start_clearance = 25.0f;
-/// A crossing whose middle lies this near a race's or timed run's way gets no lights, m.
-inline constexpr float run_clearance = 15.0f;
 /// m between the places two cars start.
 inline constexpr float car_spacing = 15.0f;
 
@@ -28,7 +26,7 @@ struct TrafficPlan {
 std::vector<glm::vec2> places_kept_clear(const SceneData& scene);
 
 /// A light on every approach of the crossings the data names but those within `start_clearance` of
-/// a place in `keep_clear` or `run_clearance` of a race's or timed run's way, the approaches running one way together and the crossing way half a
+/// a place in `keep_clear`, the approaches running one way together and the crossing way half a
 /// cycle on; and the data's cars, kinds taken in turn, each
 /// looping its own chain of lanes joined through their connections, starting on a lane point at
 /// least `start_clearance` from every place in `keep_clear` and `car_spacing` from every car

@@ -14,11 +14,16 @@ namespace {
 constexpr float probe_ahead = 0.2f;
 }  // namespace
 
+bw::Object& fit_light_probe(bw::Engine& engine, bw::VehicleController& vehicle, const BusData& data) {
+    bw::Object& probe = engine.create("LightProbe", &vehicle.object());
+    probe.set_local_position({0.0f, light_probe_height - bus_ride_height, data.length / 2 + probe_ahead});
+    return probe;
+}
+
 void fit_road_rules(bw::Engine& engine, bw::VehicleController& vehicle, const BusData& data,
                     const GameplayHudParts& hud) {
     bw::Object& bus = vehicle.object();
-    bw::Object& probe = engine.create("LightProbe", &bus);
-    probe.set_local_position({0.0f, light_probe_height - bus_ride_height, data.length / 2 + probe_ahead});
+    bw::Object& probe = fit_light_probe(engine, vehicle, data);
     RaycasterScript& indicator =
         probe.add_with<RaycasterScript>([](RaycasterScript& r) { r.raycastlength = light_look_ahead; });
     bind_field(indicator, "lightpanel", *hud.lightpanel);

@@ -11,6 +11,8 @@
 #include "play/vocabulary/Vocabulary.h"
 #include "play/WinPoint.h"
 #include "scenes/prefabs/BusBuilder.h"
+#include "scenes/prefabs/BusRoadRules.h"
+#include "scenes/race/RivalWatch.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,8 +24,9 @@ namespace {
 
 /// m the finish volume reaches up from the road.
 constexpr float finish_height = 5.0f;
-/// The opponents' paint, so that they are never taken for the player's bus.
-constexpr glm::vec3 opponent_colour{0.15f, 0.6f, 0.2f};
+/// The opponents' paints, first and second, so that they are never taken for the player's bus nor,
+/// in a race with two, for each other.
+constexpr glm::vec3 opponent_colours[most_opponents] = {{0.15f, 0.6f, 0.2f}, {0.9f, 0.45f, 0.1f}};
 
 glm::quat turned(float heading) { return glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)); }
 
@@ -45,7 +48,7 @@ void add_finish(bw::Engine& engine, bw::Object& root, const FinishRunData& run) 
 }
 
 void add_opponent(bw::Engine& engine, bw::Object& root, const OpponentData& data, BusData paint, int number) {
-    paint.colour = opponent_colour;
+    paint.colour = opponent_colours[(number - 1) % most_opponents];
     bw::VehicleController& vehicle = build_bus(engine, root, paint, number);
     bw::Object& bus = vehicle.object();
     bus.set_name("Opponent" + std::to_string(number));
@@ -57,6 +60,8 @@ void add_opponent(bw::Engine& engine, bw::Object& root, const OpponentData& data
     driver.follower.set_route(data.route);
     driver.follower.cruise_kmh = data.pace_kmh;
     driver.set_enabled(false);
+    fit_light_probe(engine, vehicle, paint);
+    bus.add<RivalWatch>();
     bus.add<Racing_Bus>();
     bus.set_active(true);
 }

@@ -34,7 +34,7 @@ bw::DriveInput RaceBot::drive(bw::Engine& engine) {
     const bw::Object* bus = engine.find_with_tag(tags::player);
     const auto* vehicle = bus != nullptr ? bus->get<bw::VehicleController>() : nullptr;
     if (vehicle == nullptr || !shown(game->controlpanel)) return {};
-    return follower_->next(*vehicle, static_cast<float>(engine.clock().delta_time));
+    return follower_->next(*vehicle, static_cast<float>(engine.clock().delta_time), watch_.ask(engine, *vehicle, follower_->along()));
 }
 
 std::optional<std::size_t> RaceBot::shown_level() const {

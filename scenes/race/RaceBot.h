@@ -2,6 +2,7 @@
 
 #include "platform/scene/SceneCatalog.h"
 #include "platform/vehicle/RouteFollower.h"
+#include "scenes/roads/RoadWatch.h"
 
 #include <glm/glm.hpp>
 
@@ -12,8 +13,8 @@ namespace busway {
 
 /// The autopilot of the levels that end at a finish (races and timed runs). It closes the
 /// instructions, waits for the driving controls, then drives the player's bus along the shown level's
-/// route to the finish on its real physics, through the player's own driving input; a level without
-/// a route is not driven.
+/// route to the finish on its real physics, through the player's own driving input, stopping for the
+/// lights and the traffic ahead as the rivals do; a level without a route is not driven.
 class RaceBot : public bw::Bot {
 public:
     /// The bus's pace on the straight, km/h.
@@ -29,6 +30,7 @@ private:
 
     std::vector<std::optional<std::vector<glm::vec2>>> routes_;
     std::optional<bw::RouteFollower> follower_;
+    RoadWatch watch_;
 };
 
 }  // namespace busway

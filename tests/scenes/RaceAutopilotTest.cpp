@@ -1,10 +1,13 @@
 #include "GameplayScene.h"
 
 #include "bus/FailReason.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/RouteDriver.h"
 #include "play/Timmer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace busway::test {
@@ -13,7 +16,7 @@ namespace {
 constexpr int most_frames = 120 * 60;
 
 /// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
-/// physics: the autopilot beats the opponent to the finish, and a player who never drives loses.
+/// physics: the autopilot beats the opponents (two past level 10) to the finish, and a player who never drives loses.
 class RaceAutopilot : public GameplayScene, public ::testing::WithParamInterface<int> {
 protected:
     /// Plays the race with `bot` at the wheel (none: nobody drives) until it is decided; the
@@ -36,14 +39,28 @@ TEST_P(RaceAutopilot, TheAutopilotBeatsTheOpponentToTheFinish) {
     const double seconds = race(bot.get());
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
     EXPECT_TRUE(body().kinematic()) << "the winner stands frozen at the finish";
-    EXPECT_GT(opponent().get<bw::RouteDriver>()->follower.along(), 50.0f) << "the opponent was racing";
+    for (const char* name : {"Opponent1", "Opponent2"}) {
+        if (const bw::Object* rival = engine.find(name)) {
+            EXPECT_GT(rival->get<bw::RouteDriver>()->follower.along(), 50.0f) << name << " was racing";
+        }
+    }
+    EXPECT_EQ(engine.find("Opponent2") != nullptr, GetParam() > 10) << "levels past 10 have two rivals";
 }
 
 TEST_P(RaceAutopilot, AnIdlePlayerLosesToTheOpponent) {
     const double seconds = race(nullptr);
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "level " << GetParam() << " after " << seconds << " s";
-    EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
-    EXPECT_EQ(engine.find("FailPanel")->get<FailReason>()->reason->text(), "A rival bus crossed the finish first");
+    const std::string reason = engine.find("FailPanel")->get<FailReason>()->reason->text();
+    bw::Object* second = engine.find("Opponent2");
+    if (second == nullptr) {
+        EXPECT_TRUE(opponent().get<bw::RigidBody>()->kinematic()) << "the opponent stands frozen at the finish";
+        EXPECT_EQ(reason, "A rival bus crossed the finish first");
+        return;
+    }
+    // With two rivals the panel names the one that won: the first is green, the second orange.
+    const bool second_won = second->get<bw::RigidBody>()->kinematic();
+    EXPECT_NE(second_won, engine.find("Opponent1")->get<bw::RigidBody>()->kinematic()) << "the winner alone is frozen";
+    EXPECT_EQ(reason, second_won ? "The orange rival bus crossed the finish first" : "The green rival bus crossed the finish first");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRace, RaceAutopilot, ::testing::Range(1, 21),
@@ -100,6 +117,66 @@ TEST_P(TimedAutopilot, AnIdlePlayerRunsOutOfTime) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTimedLevel, TimedAutopilot, ::testing::Range(1, 21),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+/// A bus of a race seen against the lights: whether it stood before a red one it faced, and whether
+/// it went on only once that light showed green.
+struct LightRecord {
+    bool stood_at_red = false;
+    bool went_on_at_green = false;
+    bool went_on_at_red = false;
+    const bw::Object* light = nullptr;  ///< the light site it stood for
+
+    void look(bw::Engine& engine, const bw::Object& bus) {
+        const bw::Object* probe = bus.find_child("LightProbe");
+        const float kmh = bus.get<bw::VehicleController>()->speed_kmh();
+        if (probe == nullptr) return;
+        if (kmh < 0.5f && light == nullptr) {
+            const std::optional<bw::RayHit> hit = engine.physics().raycast(probe->position(), probe->forward(), 10.0f);
+            if (hit && hit->object->compare_tag("red")) {
+                stood_at_red = true;
+                light = hit->object->parent();
+            }
+        } else if (kmh > 3.0f && light != nullptr) {
+            const bool green = light->find_child("Green")->active_self();
+            (green ? went_on_at_green : went_on_at_red) = true;
+            light = nullptr;
+        }
+    }
+};
+
+class RaceAtTheLights : public GameplayScene {
+protected:
+    /// Plays race `level` with `bot` at the wheel (none: nobody drives) until it is decided,
+    /// watching the opponent (or the player's bus) at the lights.
+    LightRecord race(int level, bw::Bot* bot, bool watch_opponent) {
+        open("RacingMode_ZR", 3, level);
+        LightRecord record;
+        for (int frame = 0; frame < most_frames && calls.empty(); ++frame) {
+            if (bot != nullptr) engine.input() = bot->drive(engine);
+            frames(1);
+            record.look(engine, watch_opponent ? *engine.find("Opponent1") : *engine.find_with_tag("Player"));
+        }
+        return record;
+    }
+};
+
+// Level 7's opponent meets a red on its way; level 1's autopilot meets one at the corner before the finish.
+TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
+    const LightRecord opponent = race(7, nullptr, true);
+    EXPECT_TRUE(opponent.stood_at_red);
+    EXPECT_TRUE(opponent.went_on_at_green);
+    EXPECT_FALSE(opponent.went_on_at_red);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"}) << "and still beats a player who never drives";
+}
+
+TEST_F(RaceAtTheLights, TheRacingAutopilotStandsAtARedAndGoesOnAtGreen) {
+    const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
+    const LightRecord bus = race(1, bot.get(), false);
+    EXPECT_TRUE(bus.stood_at_red);
+    EXPECT_TRUE(bus.went_on_at_green);
+    EXPECT_FALSE(bus.went_on_at_red);
+    EXPECT_EQ(calls, std::vector<std::string>{"OnLevelComplete"});
+}
 
 }  // namespace
 }  // namespace busway::test

@@ -17,7 +17,7 @@
 namespace busway::test {
 namespace {
 
-/// The bus of a racing level with its race (opponent and finish) taken away, driven by a route driver from its start up the road,
+/// The bus of a racing level with its race (opponent and finish) and the town's traffic taken away, driven by a route driver from its start up the road,
 /// straight over one junction, right at the next and on to a stop 60 m past it: a route the route
 /// finder lays on the scene's lanes.
 class RouteDriverTest : public GameplayScene {
@@ -31,6 +31,8 @@ protected:
         for (const char* race : {"green", "Finish"}) {
             for (bw::Object* part : engine.find_all_with_tag(race)) engine.destroy(*part);
         }
+        // The driver alone watches no lights and no crossing cars: that is its holder's road watch.
+        clear_the_roads();
         const SceneData data = scene_data("RacingMode_ZR");
         const std::optional<std::vector<glm::vec2>> way =
             RouteFinder(traffic_lanes(data.network)).route(data.levels[level - 1].start, destination);

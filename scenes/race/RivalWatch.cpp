@@ -1,0 +1,18 @@
+#include "scenes/race/RivalWatch.h"
+
+#include "platform/core/Object.h"
+#include "platform/vehicle/RouteDriver.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace busway {
+
+void RivalWatch::describe(bw::ScriptBuilder<RivalWatch>& /*s*/) {}
+
+void RivalWatch::fixed_update() {
+    auto* driver = object().get<bw::RouteDriver>();
+    const auto* vehicle = object().get<bw::VehicleController>();
+    if (driver == nullptr || vehicle == nullptr || !driver->enabled()) return;
+    driver->ask = watch_.ask(engine(), *vehicle, driver->follower.along());
+}
+
+}  // namespace busway
