@@ -91,6 +91,7 @@ void Player::describe(bw::ScriptBuilder<Player>& s) {
         .routine("door_close_wait", &Player::door_close_wait)
         .routine("door_close_win", &Player::door_close_win)
         .routine("blast_wait", &Player::blast_wait)
+        .routine("suspect_watch", &Player::suspect_watch)
         .instance(&instance);
 }
 
@@ -232,12 +233,7 @@ bw::Routine Player::bus_door_open() {
         }
         if (pick.tail > 0.0) co_await bw::wait_for(pick.tail);
         finish_pick(pick);
-        if (!pick.watch) co_return;
-        for (const auto& [wait, step] : level16_watch) {
-            co_await bw::wait_for(wait);
-            if (level_won()) co_return;
-            watch_step(step);
-        }
+        if (pick.watch) start_routine("suspect_watch");
     } else if (const DropScript& drop = boarding->drop; isdrop && drop.passengers > 0) {
         if (!drop.log_line.empty()) engine().log(drop.log_line);
         for (std::size_t i = 0; i < drop.passengers; ++i) {
@@ -251,6 +247,14 @@ bw::Routine Player::bus_door_open() {
         }
         if (GameManager_ZR* gm = game()) gm->OnLevelComplete();
         isdrop = false;
+    }
+}
+
+bw::Routine Player::suspect_watch() {
+    for (const auto& [wait, step] : level16_watch) {
+        co_await bw::wait_for(wait);
+        if (level_won()) co_return;
+        watch_step(step);
     }
 }
 

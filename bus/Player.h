@@ -124,6 +124,10 @@ public:
     bw::Routine door_close_win();
     /// A mine goes off under the bus.
     bw::Routine blast_wait();
+    /// The level-16 story after its pick-up: the suspect shows, and unless the level is won first,
+    /// gets away and fails it. A routine of its own, so that the bus counts as boarding only while
+    /// passengers walk (a red-light penalty meanwhile still lets the bus go).
+    bw::Routine suspect_watch();
 
 private:
     // Every frame.

@@ -73,8 +73,8 @@ inline constexpr glm::vec2 parked_car_footprint{2.0f, 4.5f};
 float half_across(glm::vec2 footprint, float heading, glm::vec2 road_way);
 
 // The most of each list one carrier level may hold, far past what a level needs (the shipped ones
-// need at most 7 route points and 3 coins): each is a body or a trigger in the physics world, and
-// thousands standing in one place would hold the level's start up.
+// need at most 25 route points, 4 refuel points and 3 coins): each is a body or a trigger in the
+// physics world, and thousands standing in one place would hold the level's start up.
 /// Points of the route.
 inline constexpr std::size_t most_route_points = 100;
 /// Refuel points.

@@ -177,7 +177,7 @@ std::vector<std::string> lines_with(const std::string& trace, const std::string&
 // home, which still opens the level panel, now on level 5.
 TEST_F(GameBinary, TheMenuLeadsIntoALevelAndAWonLevelLeadsBackToTheNextOne) {
     const std::string into_level = "press MenuManager_ZR.OnNextButton\nframes 2\npress carsel_ZR.ModleSelctionBtn\n"
-                                   "wait 5\npress GameManager_ZR.OkButton\nautopilot on\nwait 75\nautopilot off\n"
+                                   "wait 5\npress GameManager_ZR.OkButton\nautopilot on\nwait 130\nautopilot off\n"
                                    "press GameManager_ZR.crossFunction\n";
     const fs::path script = write("loop.txt", "frames 2\npress MenuManager_ZR.OnPlayButton\npress MenuManager_ZR.OnModeButton(1)\n"
                                               "frames 2\npress MenuManager_ZR.OnLevelButton(3)\n" + into_level +

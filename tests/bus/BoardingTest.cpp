@@ -187,6 +187,8 @@ TEST(BoardingLevel16, TheWatchShowsTheSuspectThenHoldsTheBusAndFailsTheLevel) {
     };
     EXPECT_NEAR(at([&] { return scene.suspect_img->active_self(); }, 30.0), 25.5, exact);
     EXPECT_FALSE(scene.held());
+    // The boarding is over while the watch runs, so a red-light or refuel penalty meanwhile lets the bus go.
+    EXPECT_EQ(scene.game.engine.scheduler().running(*scene.player, "bus_door_open"), 0u);
     EXPECT_NEAR(at([&] { return !scene.suspect_img->active_self(); }, 5.0), 29.0, exact);
     EXPECT_NEAR(at([&] { return scene.shown("fadepanel"); }, 310.0), 329.5, exact);
     EXPECT_TRUE(scene.held());

@@ -168,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Calms, CalmBus,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BusRecovery, ACarrierBusIsPutBackOnItsLevelsRouteRatherThanTheNearestRoad) {
-    // Level 3's route runs north at x = -117.5 from its start at z = -286.
+    // Level 3's route runs north at x = 122.5 from its start at z = -330.
     open_driving("GamePlay_ZR", 1, 3);
-    put_bus({-60.0f, 3.0f, -240.0f}, 90.0f, 180.0f);
+    put_bus({180.0f, 3.0f, -240.0f}, 90.0f, 180.0f);
     run_for(3.1);
     bw::Button* reset = reset_button();
     ASSERT_NE(reset, nullptr);
     reset->press();
     expect_at_rest_upright();
-    EXPECT_NEAR(bus().position().x, -117.5f, 0.01f);
+    EXPECT_NEAR(bus().position().x, 122.5f, 0.01f);
     EXPECT_NEAR(bus().position().z, -240.0f, 0.5f);
     EXPECT_GT(bus().forward().z, 0.9999f) << "not facing along the route";
 }

@@ -8,6 +8,7 @@
 #include "platform/vehicle/VehicleRecovery.h"
 #include "menu/MenuManager_ZR.h"
 #include "play/GameManager_ZR.h"
+#include "scenes/carrier/CarrierRoute.h"
 #include "scenes/data/SceneData.h"
 #include "scenes/gameplay/GameplayScenes.h"
 
@@ -15,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,6 +111,16 @@ protected:
         const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) *
                                glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
         vehicle().place_at_rest(at, turn);
+    }
+    /// Puts the bus at rest on carrier level `level`'s route, `metres` short of the point of the
+    /// route nearest to `ahead`, facing along the route, so that the tests follow the level's data.
+    void put_bus_on_route(int level, glm::vec2 ahead, float metres) {
+        const SceneData data = scene_data("GamePlay_ZR");
+        const CarrierRoute route(data.levels.at(static_cast<std::size_t>(level - 1)).carrier->route);
+        const float along = route.project(ahead, 0.0f, route.length()) - metres;
+        const glm::vec2 at = route.point_at(along);
+        const glm::vec2 way = route.point_at(along + 1.0f) - at;
+        put_bus({at.x, 1.25f, at.y}, glm::degrees(std::atan2(way.x, way.y)));
     }
 
     bw::Engine engine;

@@ -159,13 +159,14 @@ TEST_F(GameplayScene, ASpeedFineNeedsABusThatIsStillSpeeding) {
 }
 
 TEST_F(GameplayScene, AMineInTheLaneBlowsUpOnceHoweverManyOfTheBusesPartsTouchIt) {
-    // Level 4's first mine lies in the bus's lane, straight ahead of its start.
+    // Level 4's mine lies in the bus's lane; the bus meets it from 40 m short of it.
     int blasts = 0;
     engine.trace().set_listener([&](const bw::Trace::Fields& line) {
         if (line["ev"] == "call") calls.push_back(line["method"]);
         if (line["ev"] == "sound" && line.contains("clip") && line["clip"] == Player::blast_clip) ++blasts;
     });
     open_driving("GamePlay_ZR", 1, 4);
+    put_bus_on_route(4, scene_data("GamePlay_ZR").levels[3].carrier->mines.front(), 40.0f);
     engine.input().throttle = 1.0f;
     run_for(16.0);
     EXPECT_EQ(blasts, 1);

@@ -29,7 +29,7 @@ TEST_F(LevelSummaryScene, TheCompletePanelCountsThePassengersCarriedAndTheCoinsA
     open("GamePlay_ZR", 1, 10);
     press("OkButton");
     const std::unique_ptr<bw::Bot> bot = engine.active_scene()->make_bot(engine);
-    for (int frame = 0; frame < 120 * 60 && !gm().cross_w->active_self(); ++frame) {
+    for (int frame = 0; frame < 400 * 60 && !gm().cross_w->active_self(); ++frame) {
         engine.input() = bot->drive(engine);
         frames(1);
     }
@@ -44,11 +44,11 @@ TEST_F(LevelSummaryScene, TheCompletePanelCountsThePassengersCarriedAndTheCoinsA
 }
 
 TEST_F(LevelSummaryScene, EverySpeedFineChargedIsAddedToTheFinesPaid) {
-    // Level 7 has the 60 km/h limit: full throttle down the street behind its start passes it.
+    // Level 7 has the 60 km/h limit: full throttle up the town's west street, cleared of cars and
+    // lights and away from the level's route, passes it.
     open_driving("GamePlay_ZR", 1, 7);
     clear_the_roads();
-    const glm::vec3 start = bus().position();
-    put_bus(start, 180.0f);
+    put_bus({-357.5f, 1.25f, -330.0f}, 0.0f);
     int fines = 0;
     for (int frame = 0; frame < 20 * 60 && fines < 2; ++frame) {
         const bool charging = gm().chek_speed;

@@ -26,10 +26,10 @@ protected:
         engine.input() = bot->drive(engine);
         frames(1);
     }
-    /// Drives until `done`, at most a minute of play; false when the minute ran out.
+    /// Drives until `done`, at most three minutes of play; false when they ran out.
     template <class Done>
     bool drive_until(Done&& done) {
-        for (int frame = 0; frame < 60 * 60; ++frame) {
+        for (int frame = 0; frame < 180 * 60; ++frame) {
             if (done()) return true;
             drive_frame();
         }

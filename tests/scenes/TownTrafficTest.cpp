@@ -141,11 +141,11 @@ TEST_F(TownTraffic, ABusThatRunsTheRedIsWhistledAtFinedAndFrozenForItsPenalty) {
 }
 
 TEST_F(TownTraffic, ARefuelPointBothFillsTheTankAndFinesTheBusInOneStep) {
-    // Level 2's refuel point stands on its route at (-237.5, -203), ahead of its start.
+    // Level 2's refuel point stands on its route; the bus meets it from 12 m short of it.
     open("GamePlay_ZR", 1, 2);
     press("OkButton");
     gm().fuel_img->set_fill_amount(0.5f);
-    put_bus({-237.5f, bus_ride_height, -215.0f}, 0.0f);
+    put_bus_on_route(2, scene_data("GamePlay_ZR").levels[1].carrier->refuel.front(), 12.0f);
     engine.input().throttle = 1.0f;
     for (int frame = 0; frame < 6 * 60 && vibrations == 0; ++frame) frames(1);
     EXPECT_EQ(vibrations, 1);

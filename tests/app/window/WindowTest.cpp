@@ -152,9 +152,10 @@ TEST_F(WindowedGame, ABusDrivesDownATownRoadUnderItsHeadsUpDisplay) {
     EXPECT_EQ(shot.height(), 720);
     // The chase camera looks over the bus at the road ahead, under the sky.
     EXPECT_GT(shot.share(0.3, 0.45, 0.7, 1.0, city_runner_yellow), 0.05) << "no bus in the middle";
-    // Beside the bus, between the driving buttons, lies the street it drives on, not the grass.
+    // Right beside the bus lies the street it drives on, not the grass (the lawns of a block begin
+    // past the pavements, further out).
     const auto beside_the_bus = [&](const std::function<bool(Rgb)>& matches) {
-        return (shot.share(0.2, 0.6, 0.36, 0.78, matches) + shot.share(0.64, 0.6, 0.76, 0.78, matches)) / 2;
+        return (shot.share(0.36, 0.6, 0.44, 0.78, matches) + shot.share(0.56, 0.6, 0.64, 0.78, matches)) / 2;
     };
     EXPECT_GT(beside_the_bus(paved), 0.4) << "no road beside the bus";
     EXPECT_LT(beside_the_bus(grass), 0.2) << "the bus stands on grass";
