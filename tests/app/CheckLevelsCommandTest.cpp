@@ -95,7 +95,7 @@ TEST_F(CheckLevels, ABrokenCopyIsRefusedAtItsFirstFaultNamingTheFileTheLevelAndT
     };
     const Case cases[] = {
         {"a route off the network", "GamePlay_ZR",
-         [&](nlohmann::json& w) { first_through(w)[0] = first_through(w)[0].get<double>() + 45.0; },
+         [&](nlohmann::json& w) { first_through(w)[1] = first_through(w)[1].get<double>() + 45.0; },
          "levels[0].carrier.route.through[0]: expected a point on a lane"},
         {"a coin off the route", "GamePlay_ZR",
          [](nlohmann::json& w) {
