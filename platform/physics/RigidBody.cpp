@@ -132,6 +132,7 @@ void RigidBody::rebuild_shape() {
     }
     // A lone collider on the body's own object, centred, is used as it is: Bullet's compound costs a walk
     // of its children in every contact and every ray.
+    parts_below_ = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return &p.collider->object() != &object(); });
     lone_part_ = parts_.size() == 1 && &parts_.front().collider->object() == &object() &&
                  parts_.front().collider->centre() == glm::vec3(0.0f);
     body_->setCollisionShape(lone_part_ ? &parts_.front().collider->bullet_shape() : shape_.get());
@@ -205,6 +206,8 @@ void RigidBody::push_pose() {
 }
 
 void RigidBody::push_part_poses() {
+    // Parts on the body's own object never move within it: nothing to look at every step.
+    if (!parts_below_) return;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         Part& part = parts_[i];
         if (&part.collider->object() == &object()) continue;
