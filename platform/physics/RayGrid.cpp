@@ -68,7 +68,8 @@ RayGrid::Cells RayGrid::cells_of(const Bounds& bounds) {
 }
 
 std::size_t RayGrid::bucket_of(std::int32_t x, std::int32_t z) const {
-    const std::uint32_t hash = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
+    const std::uint32_t hash =
+        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
     return hash & (buckets_.size() - 1);
 }
 
@@ -132,7 +133,9 @@ void RayGrid::file(int slot) {
         return;
     }
     for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) buckets_[bucket_of(x, z)].push_back({entry.bounds, x, z, slot});
+        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
+            buckets_[bucket_of(x, z)].push_back({entry.bounds, x, z, slot});
+        }
     }
 }
 

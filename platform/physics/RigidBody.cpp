@@ -130,9 +130,10 @@ void RigidBody::rebuild_shape() {
         shape_->addChildShape(to_bt(compose(local, collider->centre_pose())), &collider->bullet_shape());
         parts_.push_back({collider, local});
     }
+    parts_below_ = std::any_of(parts_.begin(), parts_.end(),
+                               [&](const Part& p) { return &p.collider->object() != &object(); });
     // A lone collider on the body's own object, centred, is used as it is: Bullet's compound costs a walk
     // of its children in every contact and every ray.
-    parts_below_ = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return &p.collider->object() != &object(); });
     lone_part_ = parts_.size() == 1 && &parts_.front().collider->object() == &object() &&
                  parts_.front().collider->centre() == glm::vec3(0.0f);
     body_->setCollisionShape(lone_part_ ? &parts_.front().collider->bullet_shape() : shape_.get());
