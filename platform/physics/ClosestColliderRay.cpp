@@ -4,10 +4,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/CollisionOwner.h"
+#include "platform/physics/RayGrid.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -26,8 +28,18 @@ ClosestColliderRay::ClosestColliderRay(const btVector3& from, const btVector3& t
     m_lambda_max = direction.dot(to - from);
 }
 
-void ClosestColliderRay::cast(btBroadphaseInterface& broadphase) {
-    broadphase.rayTest(from_.getOrigin(), to_.getOrigin(), *this);
+void ClosestColliderRay::cast(btBroadphaseInterface& broadphase, const RayGrid& grid,
+                              std::vector<const btBroadphaseProxy*>& found) {
+    found.clear();
+    found_ = &found;
+    if (!grid.gather(from_.getOrigin(), to_.getOrigin(), *this, found)) {
+        broadphase.rayTest(from_.getOrigin(), to_.getOrigin(), *this);
+    }
+    std::sort(found.begin(), found.end(), [](const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return a->m_uniqueId < b->m_uniqueId;
+    });
+    for (const btBroadphaseProxy* proxy : found) test(*proxy);
+    found_ = nullptr;
 }
 
 bool ClosestColliderRay::meets(const btBroadphaseProxy& proxy) const {
@@ -36,15 +48,19 @@ bool ClosestColliderRay::meets(const btBroadphaseProxy& proxy) const {
 }
 
 bool ClosestColliderRay::process(const btBroadphaseProxy* proxy) {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!meets(*proxy) || owner_of(*object) == nullptr) return true;
+    found_->push_back(proxy);
+    return true;
+}
+
+void ClosestColliderRay::test(const btBroadphaseProxy& proxy) {
+    auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+    if (!meets(proxy) || owner_of(*object) == nullptr) return;
     const btCollisionShape& shape = *object->getCollisionShape();
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: cast_at_box(*object, static_cast<const btBoxShape&>(shape)); break;
         case SPHERE_SHAPE_PROXYTYPE: cast_at_sphere(*object, static_cast<const btSphereShape&>(shape)); break;
         default: btCollisionWorld::rayTestSingle(from_, to_, object, &shape, object->getWorldTransform(), *this);
     }
-    return true;
 }
 
 btScalar ClosestColliderRay::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world_space) {

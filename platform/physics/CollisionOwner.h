@@ -13,6 +13,7 @@ class RigidBody;
 struct CollisionOwner {
     RigidBody* body = nullptr;      ///< the body whose compound this is, or the body a trigger rides on
     Collider* collider = nullptr;   ///< the collider of a standalone object; nullptr for a body's compound
+    int ray_slot = -1;              ///< where its world's `RayGrid` files the object; -1 outside a world
 
     /// The collider hit in this object: the standalone collider, or the body's part at `child_index`.
     Collider* collider_at(int child_index) const;

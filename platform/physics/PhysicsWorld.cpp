@@ -127,6 +127,8 @@ void PhysicsWorld::adopt(Object& object) {
 
 void PhysicsWorld::add_body(RigidBody& body) {
     world_->addRigidBody(&body.bullet_body(), body.group(), body.mask());
+    // A moving body is filed again after every step; a static one only when moved.
+    ray_grid_.add(body.bullet_body(), body.owner_, body.type() != BodyType::static_body);
     for (const auto& action : body.actions_) world_->addAction(action.get());
     bodies_.push_back(&body);
     body.world_ = this;
@@ -134,6 +136,7 @@ void PhysicsWorld::add_body(RigidBody& body) {
 
 void PhysicsWorld::remove_body(RigidBody& body) {
     for (const auto& action : body.actions_) world_->removeAction(action.get());
+    ray_grid_.remove(body.bullet_body());
     world_->removeRigidBody(&body.bullet_body());
     std::erase(bodies_, &body);
     body.world_ = nullptr;
@@ -141,17 +144,22 @@ void PhysicsWorld::remove_body(RigidBody& body) {
 
 void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
     world_->addCollisionObject(&collider.bullet_object(), group, mask);
+    ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
     collider.world_ = this;
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
+    ray_grid_.remove(collider.bullet_object());
     world_->removeCollisionObject(&collider.bullet_object());
     std::erase(colliders_, &collider);
     collider.world_ = nullptr;
 }
 
-void PhysicsWorld::refresh_bounds(btCollisionObject& object) { world_->updateSingleAabb(&object); }
+void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
+    world_->updateSingleAabb(&object);
+    ray_grid_.refile(object);
+}
 
 void PhysicsWorld::step(double dt) {
     for (RigidBody* body : bodies_) {
@@ -163,6 +171,8 @@ void PhysicsWorld::step(double dt) {
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
     for (RigidBody* body : bodies_) {
         if (body->type() == BodyType::dynamic) body->pull_pose();
+        // Bullet brought the bounds of every moving body up to date (static ones sleep for good).
+        if (body->type() != BodyType::static_body) ray_grid_.refile(body->bullet_body());
     }
     contacts_.collect(*dispatcher_);
 }
@@ -185,7 +195,7 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     const btVector3 from = to_bt(origin);
     const btVector3 to = to_bt(origin + direction / length * reach);
     ClosestColliderRay ray(from, to);
-    ray.cast(*broadphase_);
+    ray.cast(*broadphase_, ray_grid_, ray_candidates_);
     Collider* collider = ray.collider();
     if (collider == nullptr) return std::nullopt;
     RigidBody* body = collider->attached_body();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/RayGrid.h"
 
 #include <glm/glm.hpp>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+class btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -60,7 +62,8 @@ public:
     void dispatch_contacts();
     /// Single-hit ray cast from `origin` along `direction` (any length) up to `max_distance` metres;
     /// hits trigger colliders too and skips the ignore-raycast layer. It sees the poses of the last step
-    /// and every collider added or switched since. A non-finite argument is refused with a log line.
+    /// and every collider added or switched since. Of two hits at the same distance the collider that
+    /// joined the world first is reported. A non-finite argument is refused with a log line.
     std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction, float max_distance) const;
 
     /// The Bullet world, for packages built on Bullet (a raycast vehicle). It lives until the next scene
@@ -93,6 +96,9 @@ private:
     std::vector<RigidBody*> bodies_;      ///< in the world, in joining order; each leaves before it dies
     std::vector<Collider*> colliders_;    ///< standalone (static and trigger) colliders, likewise
     ContactTracker contacts_;
+    RayGrid ray_grid_;  ///< every object of the broadphase, for short rays
+    /// Room for the objects a ray tests, kept between rays.
+    mutable std::vector<const btBroadphaseProxy*> ray_candidates_;
 };
 
 }  // namespace bw

@@ -131,6 +131,8 @@ void RigidBody::rebuild_shape() {
         shape_->addChildShape(to_bt(compose(local, collider->centre_pose())), &collider->bullet_shape());
         parts_.push_back({collider, local});
     }
+    parts_below_ = std::any_of(parts_.begin(), parts_.end(),
+                               [&](const Part& p) { return &p.collider->object() != &object(); });
     // A lone collider on the body's own object, centred, is used as it is: Bullet's compound costs a walk
     // of its children in every contact and every ray.
     lone_part_ = parts_.size() == 1 && &parts_.front().collider->object() == &object() &&
@@ -206,6 +208,8 @@ void RigidBody::push_pose() {
 }
 
 void RigidBody::push_part_poses() {
+    // Parts on the body's own object never move within it: nothing to look at every step.
+    if (!parts_below_) return;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         Part& part = parts_[i];
         if (&part.collider->object() == &object()) continue;

@@ -124,6 +124,7 @@ private:
     bool detached_ = false;
     bool pose_refused_ = false;
     bool lone_part_ = false;  ///< the body's shape is its one collider's, not the compound
+    bool parts_below_ = false;  ///< some part sits on an object below the body's, so may move within it
 };
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #include "PhysicsScene.h"
 
 #include "platform/physics/KeptRayHit.h"
+#include "platform/time/Clock.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -73,6 +74,92 @@ TEST_F(RaycastTest, ClosestHitSkipsWhatTakesNoPartAndNamesTheBodysObject) {
             EXPECT_NEAR(hit->point.y, 10.0f - column.distance, 1e-3f);
             EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
         }
+    }
+}
+
+struct Look {
+    const char* what;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float max_distance;
+    const char* hit;  ///< the object hit, or nullptr for a miss
+    float distance;
+};
+
+/// Along a street of 200 m, many cells of the world's ray grid; each object stands 1 m up, 2 m a side.
+constexpr Look looks[] = {
+    {"the closest of several, whichever joined first", {0, 1, 0}, {1, 0, 0}, 40, "Near", 19},
+    {"from inside a box, the next one", {20, 1, 0}, {1, 0, 0}, 40, "Far", 9},
+    {"a trigger before a wall", {45, 1, 0}, {1, 0, 0}, 20, "Gate", 4},
+    {"the ignore-raycast layer passed over", {65, 1, 0}, {1, 0, 0}, 20, "Post", 9},
+    {"static geometry straight down", {20, 5, 0}, {0, -2, 0}, 10, "Near", 3},
+    {"the ground between the boxes", {40, 5, 0}, {0, -1, 0}, 10, "Ground", 5},
+    {"a diagonal over many cells", {0, 1, 0}, {60, 0, 6}, 65, "Corner", 59.0f * 60.29925f / 60.0f},
+    {"short of what it would meet", {0, 1, 0}, {1, 0, 0}, 18.9f, nullptr, 0},
+    {"a zero direction", {0, 1, 0}, {0, 0, 0}, 40, nullptr, 0},
+    {"no distance", {0, 1, 0}, {1, 0, 0}, 0, nullptr, 0},
+    {"a distance too small to leave the origin", {0, 1, 0}, {1, 0, 0}, 1e-30f, nullptr, 0},
+    {"a short direction", {0, 1, 0}, {1e-6f, 0, 0}, 40, "Near", 19},
+    {"a direction too short to measure", {0, 1, 0}, {1e-30f, 0, 0}, 40, nullptr, 0},
+};
+
+TEST_F(RaycastTest, ShortAndLongRaysFindTheSameClosestHit) {
+    ground({400, 1, 40});
+    box(make("Far", {30, 1, 0}), {2, 2, 2});
+    box(make("Near", {20, 1, 0}), {2, 2, 2});
+    box(make("Gate", {50, 1, 0}), {2, 2, 2}, true);
+    box(make("Wall", {51, 1, 0}), {2, 2, 2});
+    Object& ghost = make("Ghost", {70, 1, 0});
+    box(ghost, {2, 2, 2});
+    ghost.set_layer(ignore_raycast_layer);
+    box(make("Post", {75, 1, 0}), {2, 2, 2});
+    box(make("Corner", {60, 1, 6}), {2, 2, 2});
+    for (int frames : {0, 2}) {
+        run(frames);
+        for (const Look& look : looks) {
+            SCOPED_TRACE(testing::Message() << look.what << " after " << frames << " frames");
+            const auto hit = engine.physics().raycast(look.origin, look.direction, look.max_distance);
+            if (look.hit == nullptr) {
+                EXPECT_FALSE(hit);
+                continue;
+            }
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object->name(), look.hit);
+            EXPECT_NEAR(hit->distance, look.distance, 1e-3f);
+            // Far past every cell the world files colliders in, the ray walks Bullet's own trees.
+            const auto far = engine.physics().raycast(look.origin, look.direction, 5000.0f);
+            ASSERT_TRUE(far);
+            EXPECT_EQ(far->collider, hit->collider);
+            EXPECT_NEAR(far->distance, hit->distance, 1e-4f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, AMovedBodyIsSeenWhereTheLastStepLeftIt) {
+    ground({400, 1, 40});
+    Object& cart = make("Cart", {100, 1, 0});
+    body(cart, BodyType::kinematic);
+    box(cart, {2, 2, 2});
+    const auto step = [&] { engine.frame(Clock::fixed_delta_time); };
+    const auto at = [&](float x) {
+        const auto hit = engine.physics().raycast({x, 5, 0}, {0, -1, 0}, 10);
+        return hit && hit->object == &cart;
+    };
+    step();
+    EXPECT_TRUE(at(100));
+    // Far enough to leave its cells and the bounds the broadphase keeps around it.
+    cart.set_position({140, 1, 0});
+    EXPECT_TRUE(at(100)) << "until the next step";
+    step();
+    EXPECT_FALSE(at(100));
+    EXPECT_TRUE(at(140));
+    // Half a metre a step, across cell borders, its bounds stretched ahead and moved now and then.
+    for (int i = 0; i < 40; ++i) {
+        cart.set_position(cart.position() + glm::vec3(0.5f, 0, 0));
+        step();
+        const float x = cart.position().x;
+        ASSERT_TRUE(at(x + 0.9f) && at(x - 0.9f)) << "step " << i;
+        ASSERT_FALSE(at(x + 1.1f) || at(x - 1.1f)) << "step " << i;
     }
 }
 
