@@ -288,11 +288,11 @@ Clip wiper_swish() {
     double lower = 0.0;
     return render(wiper_period, [noise, low, lower](double t) mutable {
         const double n = noise.next();
-        low += 0.25 * (n - low);
-        lower += 0.04 * (n - lower);
+        low += 0.5 * (n - low);
+        lower += 0.1 * (n - lower);
         if (t >= sweep) return 0.0;
         const double speed = std::sin(3.141592653589793 * t / sweep);
-        return 0.45 * speed * speed * (low - lower);
+        return 0.7 * speed * speed * (low - lower);
     });
 }
 

@@ -84,7 +84,7 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
     if (minimap_camera != nullptr) {
         minimap_target_.resize(glm::max(minimap_pixels, glm::ivec2(16)));
         minimap_target_.bind();
-        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, sky, stats);
+        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, sky.for_map(), stats);
         minimap_ = MinimapPicture{minimap_target_.texture(), minimap_camera};
     } else {
         minimap_.reset();

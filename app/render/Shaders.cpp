@@ -129,14 +129,17 @@ vec3 facade(vec3 wall, float seed, out float shine, out vec3 emitted) {
     float window = repeating_band(cell.x, 0.22, 0.78) * repeating_band(cell.y, 0.28, 0.82);
     float ground = 1.0 - step(storey, f.y);
     float shop = ground * repeating_band(cell.x, 0.06, 0.94) * band(f.y, 0.4, 2.8, fwidth(f.y));
+    float room_hash = hash(floor(cell) + floor(seed * 997.0));
     // More of the rooms are lived in after dark.
-    float lit = step(mix(0.82, 0.55, u_window_light), hash(floor(cell) + floor(seed * 997.0)));
+    float lit = step(mix(0.82, 0.55, u_window_light), room_hash);
     vec3 glass = mix(vec3(0.16, 0.22, 0.30), vec3(0.45, 0.55, 0.65), clamp(c.y, 0.0, 1.0) * 0.6);
     glass = mix(glass, vec3(0.95, 0.85, 0.55), lit * 0.7);
     float pane = mix(window * (1.0 - ground), shop, ground);
     shine = pane * (1.0 - fade);
-    vec3 room = vec3(1.0, 0.8, 0.48) * (0.75 + 0.5 * hash(floor(cell) + 17.0));
-    float shop_lit = step(0.35, hash(vec2(floor(cell.x), seed * 131.0)));
+    // The same draw picks a room's brightness and whether a shop is still open, so no pixel pays
+    // for a second hash.
+    vec3 room = vec3(1.0, 0.8, 0.48) * (0.75 + 0.5 * fract(room_hash * 13.0));
+    float shop_lit = step(0.35, fract(room_hash * 31.0));
     emitted = room * u_window_light * mix(lit * window * (1.0 - ground) * 0.8 + shop * shop_lit * 0.55, 0.25, fade);
     vec3 base = mix(wall, wall * 0.8, ground);
     vec3 far_mix = mix(base, glass, 0.35);
@@ -154,12 +157,11 @@ void main() {
     if (material == 1) {
         albedo = facade(albedo, v_params.y, shine, emitted);
     } else if (material == 2) {
-        float grain = noise(v_world.xz * 0.8) * 0.5 + noise(v_world.xz * 6.0) * 0.5;
-        albedo *= 0.88 + 0.2 * grain;
+        float coarse = noise(v_world.xz * 0.8);
+        float grain = coarse * 0.5 + noise(v_world.xz * 6.0) * 0.5;
+        albedo *= (0.88 + 0.2 * grain) * mix(1.0, 0.55, u_wet);
         // Wet asphalt is darker and mirrors the sky, less so where the water has run off.
-        float puddles = smoothstep(0.3, 0.7, noise(v_world.xz * 0.15));
-        albedo *= mix(1.0, 0.55, u_wet);
-        shine = u_wet * mix(0.35, 0.8, puddles);
+        shine = u_wet * mix(0.35, 0.8, smoothstep(0.3, 0.7, coarse));
     } else if (material == 3) {
         float along = v_local.z * v_size.z;
         alpha *= repeating_band(along / 6.0, 0.0, 0.5);
@@ -191,13 +193,13 @@ void main() {
         glow = 0.5;
     } else if (material == 13) {
         // A pool of light on the ground: brightest under the lamp, fading out to its rim.
-        float r = length(v_local.xz) * 2.0;
-        alpha *= pow(1.0 - smoothstep(0.0, 1.0, r), 1.6);
+        float fall = 1.0 - smoothstep(0.0, 1.0, length(v_local.xz) * 2.0);
+        alpha *= fall * fall;
     } else if (material == 14) {
         // A headlight's beam on the road: it widens along +Z and fades with distance.
         float t = clamp(v_local.z + 0.5, 0.0, 1.0);
         float across = abs(v_local.x) * 2.0 / mix(0.35, 1.0, t);
-        alpha *= (1.0 - smoothstep(0.55, 1.0, across)) * pow(1.0 - t, 0.7) * smoothstep(0.0, 0.04, t);
+        alpha *= (1.0 - smoothstep(0.55, 1.0, across)) * (1.0 - t * t) * min(t * 25.0, 1.0);
     }
 
     vec3 view = u_camera - v_world;

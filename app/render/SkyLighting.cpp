@@ -92,6 +92,14 @@ SkyLighting SkyLighting::of(const Engine& engine) {
     return lighting;
 }
 
+SkyLighting SkyLighting::for_map() const {
+    SkyLighting map = *this;
+    const SkyLighting dusk_light = dusk();
+    map.ambient_below = glm::max(ambient_below, dusk_light.ambient_below * 1.5f);
+    map.ambient_above = glm::max(ambient_above, dusk_light.ambient_above * 1.5f);
+    return map;
+}
+
 const SkyState* active_sky(const Engine& engine) {
     for (const auto& root : engine.roots()) {
         if (!root->active_in_hierarchy()) continue;

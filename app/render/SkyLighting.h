@@ -30,6 +30,8 @@ struct SkyLighting {
     static SkyLighting of(TimeOfDay time, bool rain);
     /// The lighting of the active level's sky; noon and dry when no active level has one.
     static SkyLighting of(const Engine& engine);
+    /// The same sky for the minimap, lit at least as well as at dusk so its roads still read at night.
+    SkyLighting for_map() const;
 };
 
 /// The sky state of the active level: the first active object among the scene's roots and their

@@ -173,8 +173,11 @@ void compose_street_lamp(const ModelInput& input, PartSink& sink) {
     const float top = size.y * 0.5f;
     const float pole_x = -size.x * 0.5f + 0.2f;
     const glm::vec4 metal = input.visual.colour;
-    sink.add(MeshId::cylinder, {pole_x, 0.0f, 0.0f}, {0.16f, size.y, 0.16f}, metal);
-    sink.add(MeshId::cylinder, {pole_x, bottom + 0.4f, 0.0f}, {0.3f, 0.8f, 0.3f}, shade(metal, 0.8f));
+    // A pole's shadow is a thin line nobody misses, and hundreds of lamps stand in the sun's view.
+    sink.set_casts_shadow(false);
+    // Boxes only: hundreds of lamps stand in a view, and a round pole would cost five times the triangles.
+    sink.add(MeshId::box, {pole_x, 0.0f, 0.0f}, {0.15f, size.y, 0.15f}, metal);
+    sink.add(MeshId::box, {pole_x, bottom + 0.4f, 0.0f}, {0.28f, 0.8f, 0.28f}, shade(metal, 0.8f));
     sink.add(MeshId::box, {0.0f, top - 0.12f, 0.0f}, {size.x - 0.2f, 0.08f, 0.08f}, metal);
     const glm::vec3 head{size.x * 0.5f - 0.4f, top - 0.2f, 0.0f};
     sink.add(MeshId::box, head, {0.75f, 0.16f, 0.32f}, shade(metal, 0.8f));
@@ -183,7 +186,6 @@ void compose_street_lamp(const ModelInput& input, PartSink& sink) {
              input.lights_on ? Material::glow : Material::plain);
     if (!input.lights_on) return;
     // Level with the pavement the lamp stands on, so the kerb hides none of the pool.
-    sink.set_casts_shadow(false);
     sink.add(MeshId::box, {head.x + 1.0f, bottom + 0.02f, 0.0f}, {13.0f, 0.02f, 13.0f}, {1.0f, 0.8f, 0.5f, 0.45f},
              Material::light_pool);
 }

@@ -44,7 +44,7 @@ void add_clouds(bw::Engine& engine, glm::vec2 extent, float height) {
 
 namespace {
 constexpr float rain_volume = 0.35f;
-constexpr float wipers_volume = 0.5f;
+constexpr float wipers_volume = 0.6f;
 
 void add_loop(bw::Engine& engine, bw::Object& level, const std::string& name, const char* clip, float volume) {
     bw::SoundSource& source = engine.create(name, &level).add<bw::SoundSource>();

@@ -1,5 +1,6 @@
 #include "scenes/prefabs/StreetLampBuilder.h"
 
+#include "platform/physics/Collider.h"
 #include "platform/render/Visual.h"
 #include "scenes/roads/RoadPieces.h"
 
@@ -19,6 +20,9 @@ constexpr glm::vec3 lamp_size{2.2f, 7.0f, 0.4f};
 constexpr glm::vec4 lamp_grey{0.42f, 0.44f, 0.46f, 1.0f};
 /// The pole stands this share of the pavement out from the kerb, clear of a bus's mirrors.
 constexpr float pavement_share = 0.7f;
+/// m from the box's -X end to the pole's middle, and the pole's thickness.
+constexpr float pole_inset = 0.2f;
+constexpr float pole_thickness = 0.3f;
 
 /// The point `along` metres down `line`, and the unit way the line runs there.
 std::pair<glm::vec2, glm::vec2> point_along(const std::vector<glm::vec2>& line, float along) {
@@ -52,13 +56,17 @@ void add_street_lamps(bw::Engine& engine, const RoadNetwork& network) {
             bw::Object& lamp = engine.create("StreetLamp" + std::to_string(++index), &group);
             // The lamp's +X points over the road, from its pole to its head.
             const glm::vec2 inward = -right * side;
-            lamp.set_local_position({foot.x + inward.x * (lamp_size.x / 2.0f - 0.2f), kerb_height + lamp_size.y / 2.0f,
-                                     foot.y + inward.y * (lamp_size.x / 2.0f - 0.2f)});
+            const float reach = lamp_size.x / 2.0f - pole_inset;
+            lamp.set_local_position({foot.x + inward.x * reach, kerb_height + lamp_size.y / 2.0f, foot.y + inward.y * reach});
             lamp.set_local_rotation(glm::angleAxis(std::atan2(-inward.y, inward.x), glm::vec3(0, 1, 0)));
             bw::Visual& visual = lamp.add<bw::Visual>();
             visual.model = "street_lamp";
             visual.size = lamp_size;
             visual.colour = lamp_grey;
+            // A bus that leaves the road stops at the pole; rays look through it, so no probe reads
+            // a pole as the car or the light it is looking for.
+            lamp.add<bw::Collider>().set_box({pole_thickness, lamp_size.y, pole_thickness}, {-reach, 0.0f, 0.0f});
+            lamp.set_layer(bw::ignore_raycast_layer);
         }
     }
 }

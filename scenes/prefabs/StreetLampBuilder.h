@@ -10,7 +10,7 @@ inline constexpr float street_lamp_spacing = 30.0f;
 
 /// Adds a street lamp every `street_lamp_spacing` metres along each road of `network`, on the
 /// pavement, its arm reaching over the road: lit, with a pool of light under it, when the level's
-/// sky says so. Drawn only: a bus on the road never reaches a pavement's outer edge.
+/// sky says so. Each pole is solid; rays pass through it.
 void add_street_lamps(bw::Engine& engine, const RoadNetwork& network);
 
 }  // namespace busway
