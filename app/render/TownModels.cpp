@@ -186,7 +186,7 @@ void compose_street_lamp(const ModelInput& input, PartSink& sink) {
              input.lights_on ? Material::glow : Material::plain);
     if (!input.lights_on) return;
     // Level with the pavement the lamp stands on, so the kerb hides none of the pool.
-    sink.add(MeshId::box, {head.x + 1.0f, bottom + 0.02f, 0.0f}, {13.0f, 0.02f, 13.0f}, {1.0f, 0.8f, 0.5f, 0.45f},
+    sink.add(MeshId::box, {head.x + 0.8f, bottom + 0.02f, 0.0f}, {10.0f, 0.02f, 10.0f}, {1.0f, 0.8f, 0.5f, 0.5f},
              Material::light_pool);
 }
 
