@@ -12,8 +12,8 @@ enum class TimeOfDay { morning, noon, dusk, night };
 /// Plain data.
 class SkyState : public Component {
 public:
-    TimeOfDay time = TimeOfDay::noon;
-    bool rain = false;
+    TimeOfDay time = TimeOfDay::noon;  ///< where the sun (or the moon) stands and how it lights
+    bool rain = false;                 ///< wet roads, falling rain, its hiss and the wipers
     /// Headlights, tail lights, street lamps and windows are lit (at dusk and at night).
     bool lights_on = false;
 };

@@ -8,8 +8,8 @@ namespace busway {
 /// The sky of one level: its time of day and whether it rains. A level without a "sky" entry is
 /// played at noon, dry.
 struct SkyData {
-    bw::TimeOfDay time = bw::TimeOfDay::noon;
-    bool rain = false;
+    bw::TimeOfDay time = bw::TimeOfDay::noon;  ///< "time"
+    bool rain = false;                         ///< "rain"
 };
 
 /// Reads a level's "sky" entry: {"time": "morning" | "noon" | "dusk" | "night", "rain": true | false},
