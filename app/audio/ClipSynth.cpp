@@ -7,11 +7,14 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace bw {
 
 namespace {
 constexpr double tau = 6.283185307179586;
+/// s from one sweep of the wipers to the next.
+constexpr double wiper_period = 1.2;
 
 /// Samples for `seconds`, each from `wave` at its time.
 Clip render(double seconds, const std::function<double(double)>& wave) {
@@ -249,6 +252,50 @@ Clip gameplay_music() {
     });
 }
 
+/// Rain on the roof and the road: a steady hiss of softened noise. The last quarter second is
+/// faded into the first, so the loop has no seam.
+Clip rain_hiss() {
+    constexpr double seconds = 3.0;
+    constexpr double fade = 0.25;
+    const auto count = static_cast<std::size_t>(seconds * Clip::rate);
+    const auto overlap = static_cast<std::size_t>(fade * Clip::rate);
+    Noise noise;
+    double soft = 0.0;
+    double rumble = 0.0;
+    std::vector<double> raw(count + overlap);
+    for (double& x : raw) {
+        const double n = noise.next();
+        soft += 0.35 * (n - soft);
+        rumble += 0.02 * (n - rumble);
+        x = 0.3 * soft + 0.9 * rumble;
+    }
+    Clip clip;
+    clip.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double into = i < overlap ? static_cast<double>(i) / static_cast<double>(overlap) : 1.0;
+        const double x = raw[i] * into + (i < overlap ? raw[count + i] * (1.0 - into) : 0.0);
+        clip.samples[i] = static_cast<float>(std::clamp(x, -1.0, 1.0));
+    }
+    return clip;
+}
+
+/// One sweep of the wipers a loop: a soft swish of rubber on wet glass, rising and falling with
+/// the blade's speed, then quiet until the next sweep.
+Clip wiper_swish() {
+    constexpr double sweep = 0.5;
+    Noise noise;
+    double low = 0.0;
+    double lower = 0.0;
+    return render(wiper_period, [noise, low, lower](double t) mutable {
+        const double n = noise.next();
+        low += 0.5 * (n - low);
+        lower += 0.1 * (n - lower);
+        if (t >= sweep) return 0.0;
+        const double speed = std::sin(3.141592653589793 * t / sweep);
+        return 0.7 * speed * speed * (low - lower);
+    });
+}
+
 const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
     static const std::map<std::string, std::function<Clip()>, std::less<>> table{
         {"engine_rev", engine_hum},
@@ -270,6 +317,8 @@ const std::map<std::string, std::function<Clip()>, std::less<>>& makers() {
         {"fail", fail_sound},
         {"gameplay_music", gameplay_music},
         {"pickup", pickup},
+        {"rain", rain_hiss},
+        {"wipers", wiper_swish},
     };
     return table;
 }

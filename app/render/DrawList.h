@@ -37,6 +37,9 @@ enum class Material : std::uint8_t {
     stripes = 10,   ///< diagonal warning stripes in the colour and red
     zone = 11,      ///< a see-through floor marking with a dashed border
     solid_line = 12,
+    light_pool = 13,   ///< see-through light on the ground, fading out from the middle of the box
+    light_beam = 14,   ///< see-through light on the ground, a headlight's fan along +Z
+    cloud = 15,        ///< lit by the whole sky rather than shaded: bright by day, dark at night
 };
 
 /// One drawn copy of a mesh: where (model matrix, whose column lengths are the part's size in

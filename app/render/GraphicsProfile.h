@@ -11,6 +11,7 @@ struct GraphicsProfile {
     float shadow_extent = 90.0f;   ///< m from the middle of the shadowed square to its edge
     float render_scale = 0.8f;     ///< 3D view pixels per window pixel, each way
     float draw_distance = 450.0f;  ///< m; fog closes in before it
+    int rain_streaks = 700;        ///< falling streaks drawn around the camera in rain
 
     static GraphicsProfile for_quality(GraphicsQuality quality);
 };

@@ -23,6 +23,8 @@ struct ModelInput {
     bool walking = false;      ///< the nearest WalkState on the object or above it
     bool draws_door = true;    ///< false when a part of its own draws the vehicle's door
     bool draws_wheels = true;  ///< false when the vehicle's wheels are drawn from elsewhere
+    /// The level's sky has lamps and headlights lit (dusk, night), from the active SkyState.
+    bool lights_on = false;
     /// The lit lamp of a traffic light, from its LightState; empty for every other model.
     std::optional<LightPhase> light{};
     /// How far a fire has got and for how long (game s), from its FireState; empty for every other

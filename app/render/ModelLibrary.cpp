@@ -89,6 +89,7 @@ ModelLibrary::ModelLibrary()
                  {"fence", compose_fence},
                  {"hills", compose_hills},
                  {"traffic_light", compose_traffic_light},
+                 {"street_lamp", compose_street_lamp},
                  {"tunnel", compose_tunnel},
                  {"water", compose_water},
                  {"bridge", compose_bridge},

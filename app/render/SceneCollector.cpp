@@ -1,6 +1,7 @@
 #include "app/render/SceneCollector.h"
 
 #include "app/render/MapMarkers.h"
+#include "app/render/SkyLighting.h"
 #include "app/render/VehicleModels.h"
 
 #include "platform/core/Engine.h"
@@ -100,6 +101,8 @@ std::vector<float> axles_of(const WheelPoses& poses, float body_z) {
 
 void SceneCollector::collect(const Engine& engine, const std::vector<DrawTarget>& targets) {
     time_ = engine.clock().time;
+    const SkyState* sky = active_sky(engine);
+    lights_on_ = sky != nullptr && sky->lights_on;
     for (const auto& root : engine.roots()) visit(*root, glm::mat4(1.0f), targets, false);
 }
 
@@ -173,6 +176,7 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
                           const std::vector<DrawTarget>& targets, bool wheels_elsewhere) {
     ModelInput input{object, visual};
     input.time = time_;
+    input.lights_on = lights_on_;
     const std::string& model = visual.model;
     if (model == "bus" || model == "traffic_car") {
         input.draws_door = !part_nearby(object, {"door", "bus_door"});

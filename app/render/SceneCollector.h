@@ -29,8 +29,8 @@ struct DrawTarget {
 /// Walks the scene and turns every Visual on an active object into parts of its model, for each
 /// target that can see it, every TerrainSurface into the views that see it (the ground throws no
 /// shadow), and every MapMarker into the minimap targets. What moves in a model
-/// (doors, strides, lamps, wheels, fires) comes from the
-/// render-state components that scripts and movers write; it only reads the scene and keeps nothing
+/// (doors, strides, lamps, wheels, fires, the lights of the level's
+/// sky) comes from the render-state components that scripts and movers write; it only reads the scene and keeps nothing
 /// of it from one frame to the next.
 class SceneCollector {
 public:
@@ -50,6 +50,7 @@ private:
     ModelLibrary library_;
     std::vector<Part> scratch_;
     double time_ = 0.0;
+    bool lights_on_ = false;
 };
 
 }  // namespace bw

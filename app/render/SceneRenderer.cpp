@@ -1,6 +1,7 @@
 #include "app/render/SceneRenderer.h"
 
 #include "app/render/ModelLibrary.h"
+#include "app/render/RainStreaks.h"
 #include "app/render/Shaders.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -12,7 +13,6 @@
 namespace bw {
 
 namespace {
-const glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.45f, 0.78f, -0.38f));
 constexpr float light_distance = 300.0f;
 constexpr GLenum shadow_unit = GL_TEXTURE0;
 }  // namespace
@@ -27,7 +27,8 @@ SceneRenderer::SceneRenderer(bool es)
 
 SceneRenderer::~SceneRenderer() = default;
 
-SceneRenderer::LightView SceneRenderer::light_view(const ViewPoint& view, const GraphicsProfile& profile) const {
+SceneRenderer::LightView SceneRenderer::light_view(const ViewPoint& view, const GraphicsProfile& profile,
+                                                  glm::vec3 sun_direction) const {
     const float extent = profile.shadow_extent;
     glm::vec3 ahead = view.forward();
     ahead.y = 0.0f;
@@ -49,7 +50,8 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
     const ViewPoint view = ViewPoint::for_screen(engine, profile.draw_distance);
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(window_pixels) * profile.render_scale), glm::ivec2(1));
     const float aspect = static_cast<float>(window_pixels.x) / static_cast<float>(std::max(window_pixels.y, 1));
-    const LightView light = light_view(view, profile);
+    const SkyLighting sky = SkyLighting::of(engine);
+    const LightView light = light_view(view, profile, sky.sun_direction);
     const Frustum view_frustum(view.projection(aspect) * view.view());
     const Frustum shadow_frustum(light.view_projection);
 
@@ -69,17 +71,22 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
         targets.push_back({&*minimap_frustum, &minimap_list_, false, half_height > 0.0f ? half_height / 60.0f : 1.0f});
     }
     collector_.collect(engine, targets);
+    if (sky.rain) {
+        const glm::vec4 drops(glm::min(sky.horizon * 1.25f + glm::vec3(0.08f), glm::vec3(1.0f)), 0.25f);
+        add_rain_streaks(view.position, engine.clock().time, profile.rain_streaks, drops, view_list_);
+    }
 
     shadow_map_.resize(profile.shadow_resolution);
     draw_shadows(light, stats);
     view_target_.resize(scaled);
     view_target_.bind();
-    draw_view(view, aspect, view_list_, light, profile.draw_distance, 1.0f, stats);
+    draw_view(view, aspect, view_list_, light, profile.draw_distance, 1.0f, sky, stats);
     if (minimap_camera != nullptr) {
         minimap_target_.resize(glm::max(minimap_pixels, glm::ivec2(16)));
         minimap_target_.bind();
         // The map shows the ground from high up and small: its coarsest patches serve.
-        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, 0.0f, stats);
+        draw_view(*minimap_view, minimap_aspect, minimap_list_, light, profile.draw_distance * 4.0f, 0.0f, sky.for_map(),
+                  stats);
         minimap_ = MinimapPicture{minimap_target_.texture(), minimap_camera};
     } else {
         minimap_.reset();
@@ -102,8 +109,16 @@ void SceneRenderer::draw_shadows(const LightView& light, RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void SceneRenderer::set_sky(ShaderProgram& program, const SkyLighting& sky) {
+    program.set("u_sun_direction", sky.sun_direction);
+    program.set("u_horizon", sky.horizon);
+    program.set("u_zenith", sky.zenith);
+    program.set("u_below", sky.below);
+    program.set("u_sun_glow", sky.sun_glow);
+}
+
 void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawList& list, const LightView& light,
-                              float fog_end, float ground_detail, RenderStats& stats) {
+                              float fog_end, float ground_detail, const SkyLighting& sky, RenderStats& stats) {
     const glm::mat4 view_projection = view.projection(aspect) * view.view();
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -112,7 +127,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     sky_->use();
     sky_->set("u_inverse_view_projection", glm::inverse(view_projection));
     sky_->set("u_camera", view.position);
-    sky_->set("u_sun_direction", sun_direction);
+    set_sky(*sky_, sky);
     glBindVertexArray(empty_vertex_array_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats.count(1, 1);
@@ -129,9 +144,14 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     scene_->set("u_view_projection", view_projection);
     scene_->set("u_light_matrix", light.view_projection);
     scene_->set("u_camera", view.position);
-    scene_->set("u_sun_direction", sun_direction);
+    set_sky(*scene_, sky);
+    scene_->set("u_sun_light", sky.sun_light);
+    scene_->set("u_ambient_below", sky.ambient_below);
+    scene_->set("u_ambient_above", sky.ambient_above);
+    scene_->set("u_wet", sky.wet);
+    scene_->set("u_window_light", sky.window_light);
     // Fog thick enough that the far plane's cut is hidden in it.
-    scene_->set("u_fog_density", 1.6f / fog_end);
+    scene_->set("u_fog_density", 1.6f * sky.fog_thickness / fog_end);
     scene_->set("u_shadow_texel", light.texel);
     scene_->set("u_normal_offset", light.world_texel * 1.5f);
     scene_->set("u_shadow_map", 0);

@@ -9,6 +9,7 @@
 #include "app/render/ShaderProgram.h"
 #include "app/render/ShadowMap.h"
 #include "app/render/TerrainMeshes.h"
+#include "app/render/SkyLighting.h"
 #include "app/render/ViewPoint.h"
 
 #include <memory>
@@ -25,8 +26,9 @@ struct MinimapPicture {
     const Camera* camera = nullptr;
 };
 
-/// Draws the 3D scene of the engine: the sun's shadow map, the sky, the instanced opaque meshes and
-/// then the see-through ones, at the quality's render scale, into the window; and the minimap camera's
+/// Draws the 3D scene of the engine under the active level's sky: the sun's (or moon's) shadow map,
+/// the sky, the instanced opaque meshes and then the see-through ones (rain among them), at the
+/// quality's render scale, into the window; and the minimap camera's
 /// view into a picture for the heads-up display. Reads the scene only.
 class SceneRenderer {
 public:
@@ -48,12 +50,14 @@ private:
         float texel = 0.0f;        ///< one shadow-map texel in texture units
         float world_texel = 0.0f;  ///< and in metres
     };
-    LightView light_view(const ViewPoint& view, const GraphicsProfile& profile) const;
+    LightView light_view(const ViewPoint& view, const GraphicsProfile& profile, glm::vec3 sun_direction) const;
     void draw_shadows(const LightView& light, RenderStats& stats);
     /// `ground_detail` scales how near the eye the ground is drawn through all its points: 1 for the
     /// screen, less for a view that shows it small.
     void draw_view(const ViewPoint& view, float aspect, const DrawList& list, const LightView& light, float fog_end,
-                   float ground_detail, RenderStats& stats);
+                   float ground_detail, const SkyLighting& sky, RenderStats& stats);
+    /// Gives `program` the sky's uniforms that the sky and the scene share.
+    static void set_sky(ShaderProgram& program, const SkyLighting& sky);
     void draw_lists(const DrawList& list, bool blended, RenderStats& stats);
     void blit_to_window(glm::ivec2 window_pixels) const;
 

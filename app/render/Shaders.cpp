@@ -9,14 +9,15 @@ namespace {
 // Shared by the scene and the sky, so the fog fades into the sky exactly.
 constexpr std::string_view sky_colour = R"(
 uniform vec3 u_sun_direction;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_below;
+uniform vec3 u_sun_glow;
 vec3 sky_colour(vec3 dir) {
     float up = clamp(dir.y, -1.0, 1.0);
-    vec3 horizon = vec3(0.80, 0.87, 0.94);
-    vec3 zenith = vec3(0.28, 0.50, 0.86);
-    vec3 below = vec3(0.62, 0.66, 0.68);
-    vec3 sky = up > 0.0 ? mix(horizon, zenith, pow(up, 0.6)) : mix(horizon, below, clamp(-up * 4.0, 0.0, 1.0));
+    vec3 sky = up > 0.0 ? mix(u_horizon, u_zenith, pow(up, 0.6)) : mix(u_horizon, u_below, clamp(-up * 4.0, 0.0, 1.0));
     float sun = max(dot(dir, u_sun_direction), 0.0);
-    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 900.0) * 3.0 + pow(sun, 12.0) * 0.18);
+    sky += u_sun_glow * (pow(sun, 900.0) * 3.0 + pow(sun, 12.0) * 0.18);
     return sky;
 }
 )";
@@ -77,6 +78,11 @@ uniform sampler2DShadow u_shadow_map;
 uniform vec3 u_camera;
 uniform float u_fog_density;
 uniform float u_shadow_texel;
+uniform vec3 u_sun_light;
+uniform vec3 u_ambient_below;
+uniform vec3 u_ambient_above;
+uniform float u_wet;
+uniform float u_window_light;
 layout(location = 0) out vec4 o_colour;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -110,8 +116,9 @@ vec2 face_coordinates() {
     return vec2(across, (v_local.y + 0.5) * v_size.y);
 }
 
-vec3 facade(vec3 wall, float seed, out float shine) {
+vec3 facade(vec3 wall, float seed, out float shine, out vec3 emitted) {
     shine = 0.0;
+    emitted = vec3(0.0);
     if (abs(v_local_normal.y) > 0.5) return wall * 0.55 + vec3(0.05);
     vec2 f = face_coordinates();
     float storey = 3.3;
@@ -122,11 +129,18 @@ vec3 facade(vec3 wall, float seed, out float shine) {
     float window = repeating_band(cell.x, 0.22, 0.78) * repeating_band(cell.y, 0.28, 0.82);
     float ground = 1.0 - step(storey, f.y);
     float shop = ground * repeating_band(cell.x, 0.06, 0.94) * band(f.y, 0.4, 2.8, fwidth(f.y));
-    float lit = step(0.82, hash(floor(cell) + floor(seed * 997.0)));
+    float room_hash = hash(floor(cell) + floor(seed * 997.0));
+    // More of the rooms are lived in after dark.
+    float lit = step(mix(0.82, 0.55, u_window_light), room_hash);
     vec3 glass = mix(vec3(0.16, 0.22, 0.30), vec3(0.45, 0.55, 0.65), clamp(c.y, 0.0, 1.0) * 0.6);
     glass = mix(glass, vec3(0.95, 0.85, 0.55), lit * 0.7);
     float pane = mix(window * (1.0 - ground), shop, ground);
     shine = pane * (1.0 - fade);
+    // The same draw picks a room's brightness and whether a shop is still open, so no pixel pays
+    // for a second hash.
+    vec3 room = vec3(1.0, 0.8, 0.48) * (0.75 + 0.5 * fract(room_hash * 13.0));
+    float shop_lit = step(0.35, fract(room_hash * 31.0));
+    emitted = room * u_window_light * mix(lit * window * (1.0 - ground) * 0.8 + shop * shop_lit * 0.55, 0.25, fade);
     vec3 base = mix(wall, wall * 0.8, ground);
     vec3 far_mix = mix(base, glass, 0.35);
     return mix(mix(base, glass, pane), far_mix, fade);
@@ -139,11 +153,15 @@ void main() {
     float alpha = v_colour.a;
     float shine = 0.0;
     float glow = v_params.z;
+    vec3 emitted = vec3(0.0);
     if (material == 1) {
-        albedo = facade(albedo, v_params.y, shine);
+        albedo = facade(albedo, v_params.y, shine, emitted);
     } else if (material == 2) {
-        float grain = noise(v_world.xz * 0.8) * 0.5 + noise(v_world.xz * 6.0) * 0.5;
-        albedo *= 0.88 + 0.2 * grain;
+        float coarse = noise(v_world.xz * 0.8);
+        float grain = coarse * 0.5 + noise(v_world.xz * 6.0) * 0.5;
+        albedo *= (0.88 + 0.2 * grain) * mix(1.0, 0.55, u_wet);
+        // Wet asphalt is darker and mirrors the sky, less so where the water has run off.
+        shine = u_wet * mix(0.35, 0.8, smoothstep(0.3, 0.7, coarse));
     } else if (material == 3) {
         float along = v_local.z * v_size.z;
         alpha *= repeating_band(along / 6.0, 0.0, 0.5);
@@ -173,27 +191,39 @@ void main() {
         float dash = step(0.5, fract((f.x + f.y) / 1.5));
         alpha = mix(0.28, 0.95 * max(dash, 0.35), border);
         glow = 0.5;
+    } else if (material == 13) {
+        // A pool of light on the ground: brightest under the lamp, fading out to its rim.
+        float fall = 1.0 - smoothstep(0.0, 1.0, length(v_local.xz) * 2.0);
+        alpha *= fall * fall;
+    } else if (material == 14) {
+        // A headlight's beam on the road: it widens along +Z and fades with distance.
+        float t = clamp(v_local.z + 0.5, 0.0, 1.0);
+        float across = abs(v_local.x) * 2.0 / mix(0.35, 1.0, t);
+        alpha *= (1.0 - smoothstep(0.55, 1.0, across)) * (1.0 - t * t) * min(t * 25.0, 1.0);
     }
 
     vec3 view = u_camera - v_world;
     float distance = length(view);
     view /= max(distance, 1e-4);
     vec3 colour;
-    if (material == 7) {
+    if (material == 7 || material == 13 || material == 14) {
         colour = albedo * 1.15;
+    } else if (material == 15) {
+        colour = albedo * min(u_ambient_above + u_sun_light * 0.8, vec3(1.15));
     } else {
         float sun = max(dot(n, u_sun_direction), 0.0) * sun_shadow();
-        vec3 ambient = mix(vec3(0.36, 0.35, 0.33), vec3(0.52, 0.58, 0.68), n.y * 0.5 + 0.5);
-        colour = albedo * (ambient + vec3(1.0, 0.95, 0.86) * 0.78 * sun);
+        vec3 ambient = mix(u_ambient_below, u_ambient_above, n.y * 0.5 + 0.5);
+        colour = albedo * (ambient + u_sun_light * sun);
         colour = mix(colour, albedo, glow * 0.5);
         if (shine > 0.0) {
             vec3 reflected = reflect(-view, n);
             float fresnel = 0.15 + 0.6 * pow(1.0 - max(dot(n, view), 0.0), 4.0);
             colour = mix(colour, sky_colour(reflected) * 0.85, fresnel * shine);
             float highlight = pow(max(dot(reflected, u_sun_direction), 0.0), 180.0) * sun;
-            colour += vec3(highlight) * shine;
+            colour += u_sun_light * (highlight * 1.3 * shine);
             alpha = max(alpha, fresnel * shine);
         }
+        colour += emitted;
     }
     float fog = 1.0 - exp(-pow(distance * u_fog_density, 2.0));
     colour = mix(colour, sky_colour(-view), fog);

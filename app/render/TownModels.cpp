@@ -93,7 +93,7 @@ void compose_cloud(const ModelInput& input, PartSink& sink) {
     const glm::vec4 top = input.visual.colour;
     const glm::vec4 underside = shade(top, 0.86f);
     // A wide, low base that gives the heap its flat bottom, and puffs along it that rise toward the middle.
-    sink.add(MeshId::sphere, {0, -size.y * 0.2f, 0}, {size.x, size.y * 0.45f, size.z * 0.8f}, underside, Material::glow);
+    sink.add(MeshId::sphere, {0, -size.y * 0.2f, 0}, {size.x, size.y * 0.45f, size.z * 0.8f}, underside, Material::cloud);
     constexpr int puffs = 5;
     for (int i = 0; i < puffs; ++i) {
         const float along = (static_cast<float>(i) + 0.5f) / puffs - 0.5f;
@@ -102,7 +102,7 @@ void compose_cloud(const ModelInput& input, PartSink& sink) {
         const glm::vec3 at{along * size.x * 0.8f, -size.y * 0.2f + puff * 0.45f,
                            (varied(seed, i + 11) - 0.5f) * size.z * 0.35f};
         sink.add(MeshId::sphere, at, {puff * 1.5f, puff, puff * 1.3f}, i % 2 == 0 ? top : shade(top, 0.95f),
-                 Material::glow);
+                 Material::cloud);
     }
 }
 
@@ -165,6 +165,29 @@ void compose_traffic_light(const ModelInput& input, PartSink& sink) {
         sink.add(MeshId::sphere, {0, head_y + lamp.offset * head * 0.3f, 0.15f}, glm::vec3(head * 0.22f),
                  lit ? lamp.colour : shade(lamp.colour, lamp_dim), lit ? Material::glow : Material::plain);
     }
+}
+
+void compose_street_lamp(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    const float bottom = -size.y * 0.5f;
+    const float top = size.y * 0.5f;
+    const float pole_x = -size.x * 0.5f + 0.2f;
+    const glm::vec4 metal = input.visual.colour;
+    // A pole's shadow is a thin line nobody misses, and hundreds of lamps stand in the sun's view.
+    sink.set_casts_shadow(false);
+    // Boxes only: hundreds of lamps stand in a view, and a round pole would cost five times the triangles.
+    sink.add(MeshId::box, {pole_x, 0.0f, 0.0f}, {0.15f, size.y, 0.15f}, metal);
+    sink.add(MeshId::box, {pole_x, bottom + 0.4f, 0.0f}, {0.28f, 0.8f, 0.28f}, shade(metal, 0.8f));
+    sink.add(MeshId::box, {0.0f, top - 0.12f, 0.0f}, {size.x - 0.2f, 0.08f, 0.08f}, metal);
+    const glm::vec3 head{size.x * 0.5f - 0.4f, top - 0.2f, 0.0f};
+    sink.add(MeshId::box, head, {0.75f, 0.16f, 0.32f}, shade(metal, 0.8f));
+    const glm::vec4 lens = input.lights_on ? glm::vec4(1.0f, 0.9f, 0.66f, 1.0f) : glm::vec4(0.82f, 0.84f, 0.86f, 1.0f);
+    sink.add(MeshId::box, head - glm::vec3(0.0f, 0.1f, 0.0f), {0.6f, 0.05f, 0.24f}, lens,
+             input.lights_on ? Material::glow : Material::plain);
+    if (!input.lights_on) return;
+    // Level with the pavement the lamp stands on, so the kerb hides none of the pool.
+    sink.add(MeshId::box, {head.x + 0.8f, bottom + 0.02f, 0.0f}, {10.0f, 0.02f, 10.0f}, {1.0f, 0.8f, 0.5f, 0.5f},
+             Material::light_pool);
 }
 
 void compose_tunnel(const ModelInput& input, PartSink& sink) {

@@ -32,6 +32,9 @@ void compose_fence(const ModelInput& input, PartSink& sink);
 void compose_hills(const ModelInput& input, PartSink& sink);
 /// A pole with a three-lamp head facing +Z, the lamp of the current phase lit.
 void compose_traffic_light(const ModelInput& input, PartSink& sink);
+/// A street lamp: a pole at the box's -X end, its arm along +X to the head; after dark the head is
+/// lit and throws a pool of light on the road under it.
+void compose_street_lamp(const ModelInput& input, PartSink& sink);
 /// Walls, roof and lamps of a tunnel along Z through the Visual's box.
 void compose_tunnel(const ModelInput& input, PartSink& sink);
 /// A river's water filling the Visual's box, its top the surface: glassy, taking the sky's light.

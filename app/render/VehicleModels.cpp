@@ -17,6 +17,21 @@ constexpr glm::vec4 head_lamp{1.0f, 0.95f, 0.75f, 1.0f};
 constexpr glm::vec4 tail_lamp{0.9f, 0.05f, 0.05f, 1.0f};
 constexpr glm::vec4 sign_amber{1.0f, 0.62f, 0.08f, 1.0f};
 constexpr float road_below_body = 0.35f;
+constexpr glm::vec4 beam_light{1.0f, 0.93f, 0.76f, 0.62f};
+constexpr glm::vec4 tail_light{1.0f, 0.08f, 0.04f, 0.4f};
+
+/// After dark: the headlights' beam on the road ahead of a vehicle and the tail lights' red glow on
+/// the road behind it. `road` is the road's height in the vehicle's space, `front` and `rear` its
+/// ends, `reach` and `spread` the beam's length and far width (m).
+void night_lights(PartSink& sink, float road, float front, float rear, float reach, float spread) {
+    sink.set_casts_shadow(false);
+    // A little over the road: a bus on its springs sits lower than at rest, and the light must not
+    // sink under the asphalt.
+    const float y = road + 0.2f;
+    sink.add(MeshId::box, {0.0f, y, front + reach * 0.5f}, {spread, 0.02f, reach}, beam_light, Material::light_beam);
+    sink.add(MeshId::box, {0.0f, y, rear - 1.2f}, {spread * 0.45f, 0.02f, 3.0f}, tail_light, Material::light_pool);
+    sink.set_casts_shadow(true);
+}
 constexpr float bus_wheel_radius = 0.5f;
 
 /// The wheels a vehicle draws when nothing else does: two axles with their centres at `axle`.
@@ -137,6 +152,7 @@ void compose_bus(const ModelInput& input, PartSink& sink) {
     bus_windows(input, sink, sill, window_top, body_top);
     bus_lights(size, sink, bottom);
     if (input.draws_door) bus_door(input, sink, bottom + 0.1f, window_top + 0.05f);
+    if (input.lights_on) night_lights(sink, bottom - road_below_body, size.z * 0.5f, -size.z * 0.5f, 45.0f, 11.0f);
     if (!input.draws_wheels) return;
     const float axle = bottom - road_below_body + bus_wheel_radius;
     for (const WheelPose& wheel : resting_wheels(size, bus_wheel_radius, axle, size.z * 0.5f - axles.front(),
@@ -168,6 +184,7 @@ void compose_traffic_car(const ModelInput& input, PartSink& sink) {
     }
     sink.add(MeshId::box, {0, body_bottom + 0.1f, size.z * 0.5f + 0.03f}, {size.x, 0.18f, 0.08f}, trim);
     sink.add(MeshId::box, {0, body_bottom + 0.1f, -size.z * 0.5f - 0.03f}, {size.x, 0.18f, 0.08f}, trim);
+    if (input.lights_on) night_lights(sink, bottom, size.z * 0.5f, -size.z * 0.5f, 28.0f, 7.5f);
     if (!input.draws_wheels) return;
     for (WheelPose wheel : resting_wheels(size, radius, bottom + radius, size.z * 0.2f, size.z * 0.2f)) {
         wheel.width = 0.25f;

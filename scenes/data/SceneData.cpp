@@ -37,6 +37,7 @@ LevelData read_level(const DataReader& entry, int number, glm::vec2 ground, cons
     if (entry.has("props")) {
         entry.each("props", most_props, [&](const DataReader& prop) { level.props.push_back(read_prop(prop, ground)); });
     }
+    if (entry.has("sky")) level.sky = read_sky(entry.field("sky"));
     if (entry.has("carrier") && number <= SceneData::level_count) {
         level.carrier = read_carrier(entry.field("carrier"), number, level.start, ground, roads, finder());
     }

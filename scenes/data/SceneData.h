@@ -3,6 +3,7 @@
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
 #include "scenes/data/RaceData.h"
+#include "scenes/data/SkyData.h"
 #include "scenes/roads/RoadNetwork.h"
 #include "scenes/terrain/TerrainData.h"
 
@@ -44,6 +45,8 @@ struct LevelData {
     std::optional<CarrierLevelData> carrier;
     /// A race ("race") or a timed run ("timed") to a finish; a level without either plays as before.
     std::optional<FinishRunData> finish_run;
+    /// The time of day and the weather it is played in.
+    SkyData sky;
 };
 
 // The most of each list a scene file may hold, far past what any world or level needs: every one

@@ -25,6 +25,7 @@
 #include "scenes/prefabs/GameplayHud.h"
 #include "scenes/prefabs/PlayerBusBuilder.h"
 #include "scenes/prefabs/SkyBuilder.h"
+#include "scenes/prefabs/StreetLampBuilder.h"
 #include "scenes/prefabs/TownBuilder.h"
 #include "scenes/prefabs/TrafficBuilder.h"
 #include "scenes/prefabs/UiKit.h"
@@ -120,6 +121,8 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
 
     const TownParts town = build_town(engine, data);
     add_clouds(engine, data.ground_size, cloud_height);
+    add_sky(engine, data, town.levels);
+    add_street_lamps(engine, data.network);
     add_traffic(engine, traffic.routes, traffic.sites);
     for (bw::Object* level : town.levels) bind_field(gm, "Levels", *level);
     for (bw::Object* marker : town.markers) {

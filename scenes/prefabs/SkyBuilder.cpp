@@ -1,9 +1,12 @@
 #include "scenes/prefabs/SkyBuilder.h"
 
+#include "platform/audio/SoundSource.h"
+#include "platform/render/SkyState.h"
 #include "platform/render/Visual.h"
 #include "traffic/Movement.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace busway {
@@ -36,6 +39,31 @@ void add_clouds(bw::Engine& engine, glm::vec2 extent, float height) {
         visual.colour = {0.95f, 0.95f, 0.97f, 1.0f};
         // A light breeze, a little faster for the higher clouds.
         cloud.add<Movement>().movementVector = {1.5f + static_cast<float>(i % 3) * 0.5f, 0.0f, 0.4f};
+    }
+}
+
+namespace {
+constexpr float rain_volume = 0.35f;
+constexpr float wipers_volume = 0.6f;
+
+void add_loop(bw::Engine& engine, bw::Object& level, const std::string& name, const char* clip, float volume) {
+    bw::SoundSource& source = engine.create(name, &level).add<bw::SoundSource>();
+    source.set_clip(clip);
+    source.set_loop(true);
+    source.set_volume(volume);
+}
+}  // namespace
+
+void add_sky(bw::Engine& engine, const SceneData& data, const std::vector<bw::Object*>& levels) {
+    for (std::size_t i = 0; i < levels.size() && i < data.levels.size(); ++i) {
+        const SkyData& sky = data.levels[i].sky;
+        bw::SkyState& state = levels[i]->add<bw::SkyState>();
+        state.time = sky.time;
+        state.rain = sky.rain;
+        state.lights_on = sky.time == bw::TimeOfDay::dusk || sky.time == bw::TimeOfDay::night;
+        if (!sky.rain) continue;
+        add_loop(engine, *levels[i], "RainSound", rain_clip, rain_volume);
+        add_loop(engine, *levels[i], "WipersSound", wipers_clip, wipers_volume);
     }
 }
 

@@ -82,7 +82,7 @@ TEST(ClipSynth, LoopedClipsJoinWithoutAClickAndOthersEndInSilence) {
     };
     for (const char* name :
          {"engine_rev", "brake_squeal", "horn_1", "horn_2", "horn_3", "reverse_beeper", "coin_count",
-          "gameplay_music"}) {
+          "gameplay_music", "rain", "wipers"}) {
         const Clip clip = ClipSynth::make(name).value();
         ASSERT_GT(clip.samples.size(), 1000u) << name;
         EXPECT_TRUE(in_range(clip)) << name;

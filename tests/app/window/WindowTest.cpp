@@ -1,6 +1,8 @@
 #include "../DiskCap.h"
 #include "../TestFolder.h"
 
+#include "scenes/data/SceneData.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -46,6 +48,19 @@ public:
             }
         }
         return total == 0 ? 0.0 : static_cast<double>(hits) / total;
+    }
+    /// The mean luminance, 0..255, of a box as in `share`.
+    double luminance(double left, double top, double right, double bottom) const {
+        double sum = 0.0;
+        int total = 0;
+        for (int y = static_cast<int>(top * height_); y < static_cast<int>(bottom * height_); ++y) {
+            for (int x = static_cast<int>(left * width_); x < static_cast<int>(right * width_); ++x) {
+                const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+                sum += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+                ++total;
+            }
+        }
+        return total == 0 ? 0.0 : sum / total;
     }
 
 private:
@@ -164,6 +179,40 @@ TEST_F(WindowedGame, ABusDrivesDownATownRoadUnderItsHeadsUpDisplay) {
     EXPECT_GT(shot.share(0.02, 0.78, 0.23, 0.96, button_blue), 0.3) << "no steering buttons";
     EXPECT_GT(shot.share(0.78, 0.73, 0.98, 0.96, button_blue), 0.3) << "no pedals";
     EXPECT_GT(shot.share(0.93, 0.0, 0.99, 0.08, button_blue), 0.3) << "no pause button";
+}
+
+/// The first carrier level played at `time`, dry.
+int first_dry_level(bw::TimeOfDay time) {
+    const busway::SceneData data =
+        busway::load_scene_data(fs::path(BUSWAY_SOURCE_DIR) / "assets" / "scenes" / "GamePlay_ZR.json");
+    for (std::size_t i = 0; i < data.levels.size(); ++i) {
+        if (data.levels[i].sky.time == time && !data.levels[i].sky.rain) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+TEST_F(WindowedGame, ANightLevelIsDarkerThanANoonOneAndTheHeadlightsLightTheRoadAhead) {
+    const auto drive = [&](int level, const fs::path& picture) {
+        ASSERT_GT(level, 0) << "no such level";
+        const int code = play("--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=" + std::to_string(level),
+                              "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 2\ndrive 0 0 1\nwait 0.5\n"
+                              "screenshot " + picture.string() + "\n");
+        ASSERT_EQ(code, 0) << errors();
+    };
+    const fs::path noon_picture = dir_ / "noon.png";
+    const fs::path night_picture = dir_ / "night.png";
+    drive(first_dry_level(bw::TimeOfDay::noon), noon_picture);
+    drive(first_dry_level(bw::TimeOfDay::night), night_picture);
+    const Shot noon(noon_picture);
+    const Shot night(night_picture);
+    ASSERT_TRUE(noon.loaded() && night.loaded());
+    EXPECT_LT(night.luminance(0, 0, 1, 1), 0.5 * noon.luminance(0, 0, 1, 1));
+    // Over the bus's roof the road ahead shows, in its beam at night; beside the bus it lies dark.
+    const double ahead = night.luminance(0.46, 0.36, 0.54, 0.41);
+    const double beside = (night.luminance(0.2, 0.6, 0.36, 0.78) + night.luminance(0.64, 0.6, 0.76, 0.78)) / 2;
+    EXPECT_GT(ahead, 2.0 * beside) << "ahead " << ahead << ", beside " << beside;
+    EXPECT_GT(night.share(0.46, 0.36, 0.54, 0.41, [](Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b > 90; }), 0.1)
+        << "no lit road ahead of the bus";
 }
 
 /// Letters the display draws in white.
