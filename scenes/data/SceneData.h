@@ -3,6 +3,7 @@
 #include "play/vocabulary/Vocabulary.h"
 #include "scenes/data/CarrierData.h"
 #include "scenes/data/RaceData.h"
+#include "scenes/data/WorldData.h"
 #include "scenes/roads/RoadNetwork.h"
 
 #include <glm/glm.hpp>
@@ -85,6 +86,9 @@ struct SceneData {
     std::vector<std::string> briefings;  ///< one per level, UTF-8, typed out in the instructions
     /// The cars and lights of the world; none in a file without "traffic".
     TrafficData traffic;
+    /// The seed and districts its buildings, trees and props are generated from; none in a file
+    /// without "world", which has only its listed buildings and trees.
+    std::optional<WorldData> world;
 };
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.

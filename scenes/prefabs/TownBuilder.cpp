@@ -4,12 +4,15 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
 #include "scenes/roads/RoadPieces.h"
+#include "scenes/world/Roadside.h"
+#include "scenes/world/WorldGenerator.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace busway {
 
@@ -147,6 +150,50 @@ void trees(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     }
 }
 
+constexpr float tunnel_wall = 1.0f;
+
+void solid(bw::Engine& engine, bw::Object& object, const WorldObject& data) {
+    switch (data.solid) {
+        case WorldSolid::none: return;
+        case WorldSolid::box: object.add<bw::Collider>().set_box(data.size); return;
+        case WorldSolid::trunk: object.add<bw::Collider>().set_capsule(0.4f, data.size.y); return;
+        case WorldSolid::walls:
+            for (const float side : {-1.0f, 1.0f}) {
+                bw::Object& wall = engine.create("Wall", &object);
+                wall.set_local_position({side * (data.size.x - tunnel_wall) / 2, 0.0f, 0.0f});
+                wall.add<bw::Collider>().set_box({tunnel_wall, data.size.y, data.size.z});
+            }
+            return;
+    }
+}
+
+/// What the world's data generates, in one group per model so that a walk over the scene finds
+/// like next to like.
+void generated(bw::Engine& engine, bw::Object& world, const SceneData& data) {
+    bw::Object& group = engine.create("Generated", &world);
+    std::map<std::string, bw::Object*, std::less<>> groups;
+    for (const WorldObject& object : generate_world(data)) {
+        bw::Object*& parent = groups[object.model];
+        if (parent == nullptr) parent = &engine.create(object.model + "s", &group);
+        bw::Object& placed = engine.create(object.model, parent);
+        placed.set_local_position(object.centre);
+        placed.set_local_rotation(heading_rotation(object.heading));
+        solid(engine, placed, object);
+        visual(placed, object.model, object.size, glm::vec4(object.colour, 1.0f));
+    }
+}
+
+/// A shelter behind the kerb of a level's stop, where its passengers wait.
+void shelter(bw::Engine& engine, bw::Object& root, const SceneData& data, const ZoneData& stop) {
+    const RoadsideSpot spot = shelter_spot(data.roads, stop);
+    bw::Object& object = engine.create("Shelter", &root);
+    const glm::vec3 size{shelter_footprint.x, 2.6f, shelter_footprint.y};
+    object.set_local_position({spot.centre.x, size.y / 2, spot.centre.y});
+    object.set_local_rotation(heading_rotation(spot.heading));
+    object.add<bw::Collider>().set_box(size);
+    visual(object, "shelter", size, {0.30f, 0.45f, 0.62f, 1.0f});
+}
+
 /// Road furniture weighs what the real thing does: a plastic cone a few kilograms, a filled
 /// plastic barrier some tens. Against an 8 t bus either is knocked aside, not a wall.
 constexpr float cone_kg = 4.0f;
@@ -178,6 +225,7 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
     roads(engine, world, data);
     buildings(engine, world, data);
     trees(engine, world, data);
+    generated(engine, world, data);
 
     TownParts parts;
     bw::Object& levels = engine.create("Levels");
@@ -188,6 +236,7 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
         root.set_active(false);
         int index = 0;
         for (const PropData& p : entry.props) prop(engine, root, p, ++index);
+        if (entry.carrier) shelter(engine, root, data, entry.carrier->stop);
         parts.levels.push_back(&root);
 
         bw::Object& marker = engine.create(numbered("Start", level), &markers);
