@@ -4,7 +4,8 @@ namespace busway {
 
 // Integer steps only, with no library distribution in between: their results differ between
 // standard libraries, and a world must be the same everywhere.
-WorldRandom::WorldRandom(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+// Neighbouring seeds would otherwise start one step apart on the same sequence.
+WorldRandom::WorldRandom(std::uint64_t seed) : state_(seed) { state_ = next() ^ 0x632BE59BD9B4E019ull; }
 
 std::uint64_t WorldRandom::next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
