@@ -60,19 +60,20 @@ void tree(const LotFrame& f, float x, float y, WorldRandom& random, std::vector<
 }
 
 /// A hedge or fence (`height_thick` m high and thick) round the lot, open to the road where
-/// `front_gap` metres are left.
+/// `front_gap` metres are left. Drawn only: it stands behind the kerb, where a bus has no business,
+/// and every static collider costs each physics step, which a world of thousands of them would feel.
 void edge(const LotFrame& f, const char* model, glm::vec2 height_thick, glm::vec3 colour, float inset, float front_gap,
           std::vector<WorldObject>& out) {
     const float height = height_thick.x;
     const float thick = height_thick.y;
     const float w = f.frontage() - 2 * inset;
     const float d = f.depth() - 2 * inset;
-    out.push_back(f.place(model, 0.0f, f.depth() - inset, {w, height, thick}, colour));
+    out.push_back(f.place(model, 0.0f, f.depth() - inset, {w, height, thick}, colour, WorldSolid::none));
     for (const float side : {-1.0f, 1.0f}) {
-        out.push_back(f.place(model, side * w / 2, inset + d / 2, {thick, height, d}, colour));
+        out.push_back(f.place(model, side * w / 2, inset + d / 2, {thick, height, d}, colour, WorldSolid::none));
         if (front_gap < w) {
             const float piece = (w - front_gap) / 2;
-            out.push_back(f.place(model, side * (front_gap / 2 + piece / 2), inset, {piece, height, thick}, colour));
+            out.push_back(f.place(model, side * (front_gap / 2 + piece / 2), inset, {piece, height, thick}, colour, WorldSolid::none));
         }
     }
 }

@@ -244,12 +244,13 @@ std::vector<WorldObject> generate_world(const SceneData& scene) {
     if (!scene.world) return objects;
     KeepOut keep(scene.ground_size);
     keep_roads(scene, keep);
-    keep_levels(scene, keep);
     keep_listed(scene, keep);
+    // A grandstand looks onto its finish, nearer than the room kept round the finish for lots.
+    if (scene.world->grandstands) lay_grandstands(scene, keep, objects);
+    keep_levels(scene, keep);
     keep_shelters(scene, keep);
     WorldRandom random(scene.world->seed);
     lay_tunnels(scene, keep, objects);
-    if (scene.world->grandstands) lay_grandstands(scene, keep, objects);
     lay_lots(scene, keep, random, objects);
     lay_highways(scene, keep, random, objects);
     return objects;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -85,6 +86,31 @@ TEST(WorldGenerator, NothingGeneratedStandsOnARoadAJunctionOrALevelsPlacesOnTheS
             EXPECT_TRUE(keep.clear(footprint)) << name << ": a " << o.model << " at " << o.centre.x << ", " << o.centre.z;
         }
     }
+}
+
+std::size_t count_of(const std::vector<WorldObject>& objects, const std::string& model) {
+    return static_cast<std::size_t>(
+        std::count_if(objects.begin(), objects.end(), [&](const WorldObject& o) { return o.model == model; }));
+}
+
+TEST(WorldGenerator, TheShippedWorldsHaveTheirOwnDistrictsTunnelsAndGrandstands) {
+    const auto generated = [](const char* name) { return generate_world(load_scene_data(scenes / (std::string(name) + ".json"))); };
+    const std::vector<WorldObject> city = generated("GamePlay_ZR");
+    EXPECT_GT(count_of(city, "building"), 50u);
+    EXPECT_GT(count_of(city, "shop"), 20u);
+    EXPECT_GT(count_of(city, "house"), 50u);
+    EXPECT_GE(count_of(city, "bus_station"), 1u);
+    const std::vector<WorldObject> country = generated("GreenLand_ZR");
+    EXPECT_GT(count_of(country, "field"), 20u);
+    EXPECT_GT(count_of(country, "barn"), 5u);
+    EXPECT_EQ(count_of(country, "building"), 0u);
+    const std::vector<WorldObject> racing = generated("RacingMode_ZR");
+    EXPECT_GT(count_of(racing, "guard_rail"), 100u);
+    EXPECT_GE(count_of(racing, "grandstand"), 5u);
+    const std::vector<WorldObject> open = generated("OpenWorld_ZR");
+    EXPECT_GE(count_of(open, "tunnel"), 4u);
+    EXPECT_GT(count_of(open, "warehouse"), 10u);
+    EXPECT_GT(count_of(open, "field"), 10u);
 }
 
 }  // namespace
