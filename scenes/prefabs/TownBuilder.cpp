@@ -35,7 +35,7 @@ glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(d
 
 /// The ground is laid in tiles: ray tests against one huge box lose centimetres far from its
 /// centre, and the wheels stand on such rays.
-constexpr float ground_tile = 100.0f;
+constexpr float ground_tile = 200.0f;
 
 void ground(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     // The slab's top is the road surface, y = 0.
