@@ -5,6 +5,7 @@
 #include "scenes/roads/RoadTraffic.h"
 #include "scenes/roads/RouteFinder.h"
 #include "scenes/terrain/TerrainField.h"
+#include "scenes/world/WorldGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 namespace {
 
 const std::filesystem::path assets = std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets";
-const char* const scenes[] = {"GamePlay_ZR", "FreeMode_ZR", "OpenWorld_ZR", "GreenLand_ZR"};
+const char* const scenes[] = {"GamePlay_ZR", "FreeMode_ZR", "OpenWorld_ZR", "GreenLand_ZR", "RacingMode_ZR"};
 
 std::string scene_of(const benchmark::State& state) { return scenes[state.range(0)]; }
 
@@ -24,7 +25,7 @@ void BM_LoadSceneData(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(busway::load_scene_data(file));
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_LoadSceneData)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneData)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // What the network gives: the drawn pieces, the lanes with their connections and the stop lines.
 void BM_DeriveRoads(benchmark::State& state) {
@@ -35,7 +36,7 @@ void BM_DeriveRoads(benchmark::State& state) {
     }
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_DeriveRoads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeriveRoads)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The countryside's land: hills from the noise, carved along the roads and the levels, the river's
 // bed and the bridges.
@@ -60,6 +61,19 @@ void BM_FindRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_FindRoute)->Unit(benchmark::kMillisecond);
 
+// The world's buildings, trees and props laid from its seed and districts.
+void BM_GenerateWorld(benchmark::State& state) {
+    const busway::SceneData data = busway::load_scene_data(assets / "scenes" / (scene_of(state) + ".json"));
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        objects = busway::generate_world(data).size();
+        benchmark::DoNotOptimize(objects);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.SetLabel(scene_of(state));
+}
+BENCHMARK(BM_GenerateWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // A gameplay scene built from its files into a fresh engine, as the game's first frame in it does.
 void BM_BuildScene(benchmark::State& state) {
     for (auto _ : state) {
@@ -71,6 +85,6 @@ void BM_BuildScene(benchmark::State& state) {
     }
     state.SetLabel(scene_of(state));
 }
-BENCHMARK(BM_BuildScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScene)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace {
 constexpr glm::vec4 metal{0.55f, 0.57f, 0.60f, 1.0f};
 constexpr glm::vec4 dark{0.14f, 0.14f, 0.15f, 1.0f};
 constexpr glm::vec4 white{0.95f, 0.95f, 0.95f, 1.0f};
-constexpr glm::vec4 shelter_glass{0.55f, 0.70f, 0.80f, 0.35f};
 constexpr glm::vec4 sign_blue{0.10f, 0.35f, 0.80f, 1.0f};
 constexpr glm::vec4 gold{1.0f, 0.78f, 0.15f, 1.0f};
 constexpr glm::vec4 blink_red{1.0f, 0.1f, 0.05f, 1.0f};
@@ -39,15 +38,8 @@ void compose_stop_zone(const ModelInput& input, PartSink& sink) {
     bay(input, sink);
     const glm::vec3 size = input.visual.size;
     const float ground = bottom_of(input);
+    // The stop's shelter stands behind the kerb, a prefab of its own; the bay keeps its sign.
     const float x = size.x * 0.5f + 1.6f;
-    // Shelter: roof, back wall of glass, bench; the sign at the bay's front corner.
-    sink.add(MeshId::box, {x + 0.8f, ground + 2.5f, 0}, {2.0f, 0.1f, 4.2f}, metal);
-    sink.add(MeshId::box, {x + 1.7f, ground + 1.25f, 0}, {0.06f, 2.4f, 4.0f}, shelter_glass, Material::glass);
-    for (const float end : {-1.0f, 1.0f}) {
-        sink.add(MeshId::box, {x + 1.7f, ground + 1.25f, end * 2.0f}, {0.1f, 2.5f, 0.1f}, metal);
-        sink.add(MeshId::box, {x, ground + 1.25f, end * 2.0f}, {0.1f, 2.5f, 0.1f}, metal);
-    }
-    sink.add(MeshId::box, {x + 1.3f, ground + 0.45f, 0}, {0.5f, 0.08f, 3.0f}, shade(input.visual.colour, 0.6f));
     const float sign_z = size.z * 0.5f;
     sink.add(MeshId::cylinder, {x - 0.4f, ground + 1.4f, sign_z}, {0.08f, 2.8f, 0.08f}, metal);
     sink.add(MeshId::box, {x - 0.4f, ground + 2.6f, sign_z}, {0.06f, 0.6f, 0.6f}, sign_blue, Material::glow);

@@ -6,6 +6,7 @@
 #include "app/render/PeopleModels.h"
 #include "app/render/TownModels.h"
 #include "app/render/VehicleModels.h"
+#include "app/render/WorldModels.h"
 #include "platform/render/Visual.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -93,6 +94,19 @@ ModelLibrary::ModelLibrary()
                  {"tunnel", compose_tunnel},
                  {"water", compose_water},
                  {"bridge", compose_bridge},
+                 {"shop", compose_shop},
+                 {"house", compose_house},
+                 {"hedge", compose_hedge},
+                 {"field", compose_field},
+                 {"barn", compose_barn},
+                 {"silo", compose_silo},
+                 {"warehouse", compose_warehouse},
+                 {"chimney", compose_chimney},
+                 {"station_hall", compose_station_hall},
+                 {"bus_station", compose_bus_station},
+                 {"shelter", compose_shelter},
+                 {"guard_rail", compose_guard_rail},
+                 {"grandstand", compose_grandstand},
                  {"stop_zone", compose_stop_zone},
                  {"drop_zone", compose_drop_zone},
                  {"arrow", compose_arrow},

@@ -139,6 +139,7 @@ SceneData load_scene_data(const std::filesystem::path& file) {
         throw DataError(file.string() + ": briefings: expected " + std::to_string(SceneData::level_count) +
                         " briefings, one per level, found " + std::to_string(briefings));
     }
+    if (top.has("world")) scene.world = read_world(top.field("world"), size, scene.network);
     if (top.has("traffic")) scene.traffic = read_traffic(top.field("traffic"), scene.network);
     if (top.has("terrain")) scene.terrain = read_terrain(top.field("terrain"), size);
     return scene;

@@ -4,6 +4,7 @@
 #include "scenes/data/CarrierData.h"
 #include "scenes/data/RaceData.h"
 #include "scenes/data/SkyData.h"
+#include "scenes/data/WorldData.h"
 #include "scenes/roads/RoadNetwork.h"
 #include "scenes/terrain/TerrainData.h"
 
@@ -91,6 +92,9 @@ struct SceneData {
     TrafficData traffic;
     /// Hills, a river and bridges; a world without "terrain" lies flat at the road level.
     std::optional<TerrainData> terrain;
+    /// The seed and districts its buildings, trees and props are generated from; none in a file
+    /// without "world", which has only its listed buildings and trees.
+    std::optional<WorldData> world;
 };
 
 /// Reads and checks a scene's data file. Throws DataError naming the file, the entry and the field.

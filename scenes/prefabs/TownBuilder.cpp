@@ -6,6 +6,8 @@
 #include "scenes/roads/RoadPieces.h"
 #include "scenes/terrain/TerrainBuilder.h"
 #include "scenes/terrain/TerrainField.h"
+#include "scenes/world/Roadside.h"
+#include "scenes/world/WorldGenerator.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <map>
 
 namespace busway {
 
@@ -35,7 +38,7 @@ glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(d
 
 /// The ground is laid in tiles: ray tests against one huge box lose centimetres far from its
 /// centre, and the wheels stand on such rays.
-constexpr float ground_tile = 100.0f;
+constexpr float ground_tile = 200.0f;
 
 void ground(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     // The slab's top is the road surface, y = 0.
@@ -132,14 +135,17 @@ void roads(bw::Engine& engine, bw::Object& world, const SceneData& data) {
 
 /// m of the ground under a building's lowest corner or middle, where its foot stands so that no
 /// side of it floats over a slope; 0 on flat ground.
-float footing(const std::optional<TerrainField>& land, const BuildingData& building) {
+float footing(const std::optional<TerrainField>& land, glm::vec2 position, glm::vec2 half) {
     if (!land) return 0.0f;
-    const glm::vec2 half(building.size.x / 2, building.size.z / 2);
-    float lowest = land->height_at(building.position);
+    float lowest = land->height_at(position);
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-        lowest = std::min(lowest, land->height_at(building.position + corner * half));
+        lowest = std::min(lowest, land->height_at(position + corner * half));
     }
     return lowest;
+}
+
+float footing(const std::optional<TerrainField>& land, const BuildingData& building) {
+    return footing(land, building.position, glm::vec2(building.size.x / 2, building.size.z / 2));
 }
 
 void buildings(bw::Engine& engine, bw::Object& world, const SceneData& data, const std::optional<TerrainField>& land) {
@@ -167,6 +173,55 @@ void trees(bw::Engine& engine, bw::Object& world, const SceneData& data, const s
         object.add<bw::Collider>().set_capsule(0.4f, 6.0f);
         visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
     }
+}
+
+constexpr float tunnel_wall = 1.0f;
+
+void solid(bw::Engine& engine, bw::Object& object, const WorldObject& data) {
+    switch (data.solid) {
+        case WorldSolid::none: return;
+        case WorldSolid::box: object.add<bw::Collider>().set_box(data.size); return;
+        case WorldSolid::trunk: object.add<bw::Collider>().set_capsule(0.4f, data.size.y); return;
+        case WorldSolid::walls:
+            for (const float side : {-1.0f, 1.0f}) {
+                bw::Object& wall = engine.create("Wall", &object);
+                wall.set_local_position({side * (data.size.x - tunnel_wall) / 2, 0.0f, 0.0f});
+                wall.add<bw::Collider>().set_box({tunnel_wall, data.size.y, data.size.z});
+            }
+            return;
+    }
+}
+
+/// What the world's data generates, in one group per model so that a walk over the scene finds
+/// like next to like.
+/// On hills each stands on the ground under its lowest corner (its footprint taken square, as it may
+/// be turned); nothing is put in the river.
+void generated(bw::Engine& engine, bw::Object& world, const SceneData& data, const std::optional<TerrainField>& land) {
+    bw::Object& group = engine.create("Generated", &world);
+    std::map<std::string, bw::Object*, std::less<>> groups;
+    for (const WorldObject& object : generate_world(data)) {
+        const glm::vec2 at(object.centre.x, object.centre.z);
+        if (land && land->water_level && land->height_at(at) < *land->water_level) continue;
+        const float reach = std::max(object.size.x, object.size.z) / 2;
+        bw::Object*& parent = groups[object.model];
+        if (parent == nullptr) parent = &engine.create(object.model + "s", &group);
+        bw::Object& placed = engine.create(object.model, parent);
+        placed.set_local_position(object.centre + glm::vec3(0.0f, footing(land, at, glm::vec2(reach)), 0.0f));
+        placed.set_local_rotation(heading_rotation(object.heading));
+        solid(engine, placed, object);
+        visual(placed, object.model, object.size, glm::vec4(object.colour, 1.0f));
+    }
+}
+
+/// A shelter behind the kerb of a level's stop, where its passengers wait.
+void shelter(bw::Engine& engine, bw::Object& root, const SceneData& data, const ZoneData& stop) {
+    const RoadsideSpot spot = shelter_spot(data.roads, stop);
+    bw::Object& object = engine.create("Shelter", &root);
+    const glm::vec3 size{shelter_footprint.x, 2.6f, shelter_footprint.y};
+    object.set_local_position({spot.centre.x, size.y / 2, spot.centre.y});
+    object.set_local_rotation(heading_rotation(spot.heading));
+    object.add<bw::Collider>().set_box(size);
+    visual(object, "shelter", size, {0.30f, 0.45f, 0.62f, 1.0f});
 }
 
 /// Road furniture weighs what the real thing does: a plastic cone a few kilograms, a filled
@@ -206,6 +261,7 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
     roads(engine, world, data);
     buildings(engine, world, data, land);
     trees(engine, world, data, land);
+    generated(engine, world, data, land);
 
     TownParts parts;
     bw::Object& levels = engine.create("Levels");
@@ -216,6 +272,7 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
         root.set_active(false);
         int index = 0;
         for (const PropData& p : entry.props) prop(engine, root, p, ++index);
+        if (entry.carrier) shelter(engine, root, data, entry.carrier->stop);
         parts.levels.push_back(&root);
 
         bw::Object& marker = engine.create(numbered("Start", level), &markers);

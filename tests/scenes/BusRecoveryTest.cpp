@@ -105,8 +105,8 @@ TEST_P(FallenBus, ComesBackAtOnceWithoutAButton) {
 
 INSTANTIATE_TEST_SUITE_P(Falls, FallenBus,
                          ::testing::Values(Fall{"JustBelowTheRoad", {north_lane_x, -6.0f, 0.0f}, -6.0f},
-                                           // Where a bus that drove off the old world's edge fell to.
-                                           Fall{"FarBelowBeyondTheEdge", {north_lane_x, -18000.0f, 900.0f}, 400.0f}),
+                                           // Beyond the world's edge, north of the road's end at the fence.
+                                           Fall{"FarBelowBeyondTheEdge", {north_lane_x, -18000.0f, 1500.0f}, 1150.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BusRecovery, ABusPushingAtTheFenceGetsResetThatWaitsForTheFingerAndBacksItOff) {
@@ -135,7 +135,7 @@ TEST_F(BusRecovery, ABusPushingAtTheFenceGetsResetThatWaitsForTheFingerAndBacksI
     expect_at_rest_upright();
     EXPECT_LE(ahead_of(before), -recovery().setback);
     EXPECT_NEAR(bus().position().x, north_lane_x, 0.01f);
-    EXPECT_NEAR(bus().position().z, 400.0f, 0.01f) << "the lane's end is the nearest point behind";
+    EXPECT_NEAR(bus().position().z, 1150.0f, 0.01f) << "the lane's end is the nearest point behind";
 
     engine.input().throttle = 1.0f;
     run_for(2.0);

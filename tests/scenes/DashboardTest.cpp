@@ -15,7 +15,8 @@ protected:
 };
 
 TEST_F(DashboardScene, TheSpeedAndGearFollowTheBusAsItDrivesAndReverses) {
-    open_driving("GamePlay_ZR", 1, 1);
+    // Free drive: no stop zone on the way to hold the bus before it reverses.
+    open_driving("FreeMode_ZR", 0, 1);
     EXPECT_EQ(speed_shown(), "0");
     EXPECT_EQ(gear_shown(), "1");
 

@@ -356,6 +356,37 @@ std::string list_of(std::size_t count, const std::string& item) {
     return list + "]";
 }
 
+TEST(SceneData, TheWorldEntryIsReadAndAWrongOneRefused) {
+    const std::string district = R"({"kind": "centre", "area": [[-100, -100], [100, 100]]})";
+    const auto world = [&](const std::string& fields) { return Edit{"/world", "{" + fields + "}"}; };
+    const EditCase cases[] = {
+        {{world(R"("seed": 7, "districts": [)" + district + "]")}, "accepted"},
+        {{world(R"("seed": 7, "grandstands": true, "tunnels": [{"from": "north", "to": "south"}], "districts": [)" +
+                district + "]")},
+         "accepted"},
+        {{world(R"("districts": [)" + district + "]")}, "world.seed: missing"},
+        {{world(R"("seed": -1, "districts": [)" + district + "]")}, "world.seed: expected a whole number from 0"},
+        {{world(R"("seed": 7, "districts": [])")}, "world.districts: expected one district at least"},
+        {{world(R"("seed": 7, "districts": [{"kind": "castle", "area": [[0, 0], [50, 50]]}])")},
+         "world.districts[0].kind: expected a district kind"},
+        {{world(R"("seed": 7, "districts": [{"kind": "farm", "area": [[0, 0]]}])")},
+         "world.districts[0].area: expected two corners"},
+        {{world(R"("seed": 7, "districts": [{"kind": "farm", "area": [[0, 0], [10, 50]]}])")},
+         "world.districts[0].area: expected corners at least 20 m apart each way"},
+        {{world(R"("seed": 7, "districts": [{"kind": "farm", "area": [[0, 0], [900, 50]]}])")},
+         "world.districts[0].area[1][0]: expected a number from -250 to 250"},
+        {{world(R"("seed": 7, "tunnels": [{"from": "north", "to": "east"}], "districts": [)" + district + "]")},
+         "world.tunnels[0].to: expected the id of a junction"},
+        {{world(R"("seed": 7, "tunnels": [{"from": "north", "to": "south"}, {"from": "south", "to": "north"}], )"
+                R"("districts": [)" + district + "]")},
+         "world.tunnels[1]: expected a road no other tunnel covers"},
+    };
+    for (const EditCase& c : cases) {
+        const std::string message = refusal(edited(good_scene(), c.edits), load_scene_data);
+        EXPECT_TRUE(message.starts_with(c.message)) << message << "\n  expected: " << c.message;
+    }
+}
+
 TEST(SceneData, ListsLongerThanAnyWorldOrLevelNeedsAreRefusedBeforeAnEntryIsRead) {
     struct Case {
         std::string pointer;

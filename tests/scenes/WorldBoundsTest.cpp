@@ -86,7 +86,8 @@ TEST_F(WorldEdge, ABusDrivenFlatOutDownARoadStopsAtTheFenceAndStaysThere) {
     ASSERT_GT(bus().forward().z, 0.99f) << "level 1 starts heading north along a road to the edge";
     engine.input().throttle = 1.0f;
     float fastest = 0.0f;
-    for (int frame = 0; frame < 60 * 60; ++frame) {
+    // Time for the road's length from the start to the fence, a red light on the way and all.
+    for (int frame = 0; frame < 120 * 60; ++frame) {
         frames(1);
         fastest = std::max(fastest, speed());
         ASSERT_LT(bus().position().z, half.y) << "frame " << frame;
