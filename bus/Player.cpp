@@ -40,6 +40,9 @@ constexpr double fail_after_blast = 6.0;
 constexpr float tunnel_camera_height = 2.5f;
 constexpr float traffic_damage = 0.05f;
 constexpr float low_health = 0.25f;
+/// s: the bus's body and a bumper each start touching a car, in one step or a step or two apart;
+/// one bump costs once.
+constexpr double one_bump = 0.2;
 
 /// The zone's trigger volume: its box collider.
 bw::Collider* box_collider(const bw::Object& zone) {
@@ -199,10 +202,15 @@ void Player::on_collision_enter(const bw::Collision& collision) {
             gm->play_effect(crash_clip, std::min(1.0f, collision.relative_speed / crash_full_speed));
         }
     }
-    if (collision.collider != nullptr && collision.collider->belongs_to(tags::traffic)) take_traffic_hit();
+    if (collision.collider != nullptr && collision.collider->belongs_to(tags::traffic)) take_traffic_hit(collision);
 }
 
-void Player::take_traffic_hit() {
+void Player::take_traffic_hit(const bw::Collision& collision) {
+    bw::Object* car = collision.body != nullptr ? &collision.body->object() : collision.object;
+    const double now = engine().clock().time;
+    if (car != nullptr && last_hit_by_.get() == car && now - last_hit_at_ < one_bump) return;
+    last_hit_by_ = car;
+    last_hit_at_ = now;
     engine().log("condition working");
     GameManager_ZR* gm = game();
     bw::Image* gauge = gm != nullptr ? gm->linked(&GameManager_ZR::bus_health) : nullptr;

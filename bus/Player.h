@@ -138,7 +138,7 @@ private:
     void hold_in_zone(bw::Object& zone, bool& pending);
     void refuel(bw::Object& point);
     void lower_camera();
-    void take_traffic_hit();
+    void take_traffic_hit(const bw::Collision& collision);
 
     // The door closing, the part both close routines share; awaited by them, never started by name.
     bw::Routine door_close();
@@ -161,6 +161,9 @@ private:
     bw::Object* passenger(const bw::ObjectRef& zone, std::size_t index);
     void set_arrow_shown(bw::Object& zone, bool shown);
     int stored_level() const;
+
+    bw::ObjectRef last_hit_by_;    ///< the traffic car of the last hit that cost health
+    double last_hit_at_ = -1.0e9;  ///< game seconds of that hit
 };
 
 }  // namespace busway

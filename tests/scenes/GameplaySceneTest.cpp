@@ -1,5 +1,8 @@
 #include "GameplayScene.h"
 #include "bus/Player.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Image.h"
 #include "menu/MenuManager_ZR.h"
 #include "play/Racing_Bus.h"
 
@@ -171,6 +174,27 @@ TEST_F(GameplayScene, AMineInTheLaneBlowsUpOnceHoweverManyOfTheBusesPartsTouchIt
     run_for(16.0);
     EXPECT_EQ(blasts, 1);
     EXPECT_EQ(calls, std::vector<std::string>{"OnLevelFail"});
+}
+
+TEST_F(GameplayScene, ACarRunningIntoTheBussNoseCostsOneHitThoughItMeetsTheBodyAndTheBumper) {
+    open_driving("GamePlay_ZR", 1, 8);
+    clear_the_roads(true);
+    // Held and moved step by step, as a waypoint car is.
+    bw::Object& car = engine.create("Car");
+    car.set_tag("Traffic");
+    car.add<bw::Collider>().set_box({1.8f, 1.5f, 4.4f});
+    car.add<bw::RigidBody>().set_kinematic(true);
+    car.set_rotation(bus().rotation());
+    const glm::vec3 ahead = bus().forward();
+    const glm::vec3 from = bus().position() * glm::vec3(1, 0, 1) + glm::vec3(0.0f, 0.75f, 0.0f) + ahead * 12.0f;
+    int pushing = 0;
+    for (int frame = 0; frame < 400 && pushing < 10; ++frame) {
+        car.set_position(from - ahead * (0.05f * static_cast<float>(frame)));
+        frames(1);
+        if (count(logs, "condition working") > 0) ++pushing;
+    }
+    EXPECT_EQ(count(logs, "condition working"), 1u);
+    EXPECT_FLOAT_EQ(gm().bus_health->fill_amount(), 0.95f);
 }
 
 TEST_F(GameplayScene, Level13CannotBeWonWithNobodyOnBoard) {
