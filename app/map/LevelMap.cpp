@@ -2,6 +2,7 @@
 
 #include "scenes/roads/RoadPieces.h"
 #include "scenes/roads/RoadTraffic.h"
+#include "scenes/world/WorldGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ constexpr glm::vec4 asphalt{0.34f, 0.35f, 0.38f, 1.0f};
 constexpr glm::vec4 marking{0.96f, 0.96f, 0.92f, 1.0f};
 constexpr glm::vec4 building_edge{0.25f, 0.25f, 0.28f, 1.0f};
 constexpr glm::vec4 tree{0.10f, 0.33f, 0.14f, 0.9f};
+constexpr glm::vec4 water{0.22f, 0.45f, 0.70f, 1.0f};
 constexpr glm::vec4 light{0.20f, 0.90f, 0.35f, 1.0f};
 constexpr glm::vec4 ink{0.08f, 0.08f, 0.10f, 1.0f};
 constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
@@ -101,6 +103,7 @@ std::vector<KeyEntry> key_entries(const SceneData& scene, const LevelData& level
     std::vector<KeyEntry> entries{{"road", Swatch::square, asphalt},
                                   {"pavement", Swatch::square, pavement},
                                   {"building", Swatch::square, mixed(glm::vec3(0.6f), building_grey, building_tint)}};
+    if (scene.terrain && scene.terrain->river) entries.push_back({"river", Swatch::stripe, water});
     if (!scene.traffic.light_crossings.empty()) entries.push_back({"traffic light", Swatch::light, light});
     entries.push_back({"start", Swatch::dot, white});
     if (c || run) entries.push_back({"route", Swatch::stripe, route});
@@ -190,6 +193,14 @@ void LevelMap::draw_world(MapCanvas& canvas) const {
     canvas.polygon({to_pixel(-half), to_pixel({half.x, -half.y}), to_pixel(half), to_pixel({-half.x, half.y})},
                    mixed(scene_.ground_colour, glm::vec3(1.0f), 0.2f));
 
+    // The river under the roads, which cross it on their bridges.
+    if (scene_.terrain && scene_.terrain->river) {
+        const busway::RiverData& river = *scene_.terrain->river;
+        std::vector<glm::vec2> line;
+        for (const glm::vec2 point : river.points) line.push_back(to_pixel(point));
+        canvas.line(line, std::max(pixels(river.width), 2.0f), water);
+    }
+
     const std::vector<busway::RoadPiece> pieces = busway::road_pieces(scene_.network);
     // Pavements under the asphalt, the markings over it.
     for (const char* model : {"pavement", "road", "zebra", "road_line", "road_dashes"}) {
@@ -216,6 +227,14 @@ void LevelMap::draw_world(MapCanvas& canvas) const {
         canvas.box(centre, {0.0f, 1.0f}, size, mixed(b.colour, building_grey, building_tint));
     }
     for (const glm::vec2 t : scene_.trees) canvas.disc(to_pixel(t), std::max(pixels(tree_radius), 1.5f), tree);
+    // What the world's seed grows along the roads, each seen from above in its own colour.
+    for (const busway::WorldObject& object : busway::generate_world(scene_)) {
+        const float radians = glm::radians(object.heading);
+        const glm::vec2 along{std::sin(radians), -std::cos(radians)};
+        const glm::vec2 size{std::max(pixels(object.size.x), 1.0f), std::max(pixels(object.size.z), 1.0f)};
+        canvas.box(to_pixel({object.centre.x, object.centre.z}), along, size,
+                   mixed(object.colour, building_grey, building_tint));
+    }
 
     for (const busway::JunctionApproach& a : busway::junction_approaches(scene_.network)) {
         if (std::ranges::find(scene_.traffic.light_crossings, a.junction) == scene_.traffic.light_crossings.end()) continue;
