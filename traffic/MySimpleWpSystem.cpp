@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace busway {
@@ -24,6 +25,14 @@ glm::vec3 axis_of(tiresRotationAxes axis) {
         case tiresRotationAxes::rotationAtX: break;
     }
     return {1.0f, 0.0f, 0.0f};
+}
+
+/// `std::fmod(degrees, 360)`, without the library call in the common case of one turn at most over:
+/// there the subtraction is exact, so the result is the same to the bit.
+float wrapped_degrees(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+    if (degrees >= 360.0f && degrees < 720.0f) return degrees - 360.0f;
+    return std::fmod(degrees, 360.0f);
 }
 }  // namespace
 
@@ -80,7 +89,7 @@ void MySimpleWpSystem::VehicleMove() {
     if (target == nullptr) return;
     const float dt = static_cast<float>(engine().clock().delta_time);
     object().translate({0.0f, 0.0f, speed * dt});
-    const glm::vec3 aim = target->position();
+    const glm::vec3 aim = aim_at(*target);
     distanceBetweenObjects = glm::distance(aim, object().position());
     turn_toward(aim, std::clamp(dt * turnSpeed, 0.0f, 1.0f));
     if (!(distanceBetweenObjects < accuracy)) return;
@@ -88,6 +97,13 @@ void MySimpleWpSystem::VehicleMove() {
     if (currentWayPoint <= count - 1) return;
     finish_route();
     currentWayPoint = 0;
+}
+
+glm::vec3 MySimpleWpSystem::aim_at(const bw::Object& target) {
+    // A waypoint mostly stands still: its world position is worked out again only once it has moved.
+    const std::uint64_t version = target.pose_version();
+    if (aim_.target != target.id() || aim_.version != version) aim_ = {target.id(), version, target.position()};
+    return aim_.position;
 }
 
 void MySimpleWpSystem::turn_toward(glm::vec3 target, float factor) {
@@ -130,8 +146,13 @@ void MySimpleWpSystem::ResetInitialPosition() {
 }
 
 void MySimpleWpSystem::RotateTyres() {
-    const glm::vec3 axis = axis_of(tiresRotation);
-    const glm::quat turn = glm::angleAxis(glm::radians(tyreRotationSpeed), axis);
+    // The turn of a step stays the same from step to step: it is worked out again only when the speed or
+    // the axis changes, the speed compared bit for bit since -0 makes a turn with zeros of its own sign.
+    if (std::bit_cast<std::uint32_t>(turn_.degrees) != std::bit_cast<std::uint32_t>(tyreRotationSpeed) ||
+        turn_.axis != tiresRotation) {
+        turn_ = {tyreRotationSpeed, tiresRotation, glm::angleAxis(glm::radians(tyreRotationSpeed), axis_of(tiresRotation))};
+    }
+    const glm::quat turn = turn_.rotation;
     if (!poses_looked_up_) {
         poses_ = object().get<bw::WheelPoses>();
         poses_looked_up_ = true;
@@ -150,7 +171,7 @@ void MySimpleWpSystem::RotateTyres() {
         tyre->set_local_rotation(tyre->local_rotation() * turn);
         if (drawn && i < poses->wheels.size()) {
             float& spin = poses->wheels[i].spin_degrees;
-            spin = std::fmod(spin + tyreRotationSpeed, 360.0f);
+            spin = wrapped_degrees(spin + tyreRotationSpeed);
         }
     }
 }

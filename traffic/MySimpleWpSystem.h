@@ -73,6 +73,8 @@ public:
 
 private:
     void finish_route();
+    /// The world position of waypoint `target`, m.
+    glm::vec3 aim_at(const bw::Object& target);
     void turn_toward(glm::vec3 target, float factor);
     void show_spin();
     /// Waypoint `index`, or nullptr (logged once) when it was destroyed.
@@ -80,6 +82,20 @@ private:
 
     bw::Ref<bw::WheelPoses> poses_;  ///< where the tyres' spin is drawn from, if the vehicle has them
     bool poses_looked_up_ = false;
+    /// The latest waypoint aimed at, with its pose version and world position (m) then.
+    struct Aim {
+        bw::Id target{};
+        std::uint64_t version = 0;
+        glm::vec3 position{0.0f};
+    };
+    Aim aim_;
+    /// The tyres' turn in one step, for the speed (degrees) and axis it was worked out for.
+    struct Turn {
+        float degrees = 0.0f;
+        tiresRotationAxes axis = tiresRotationAxes::rotationAtX;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    Turn turn_;
 };
 
 }  // namespace busway

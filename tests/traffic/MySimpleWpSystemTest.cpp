@@ -99,6 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndOfRoute{"NoModeLoops", false, false, false, true, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The mover keeps the world position of the waypoint it steers for between steps: a waypoint moved by
+// itself or through its route must be steered for where it is now.
+TEST_F(WpSystem, SteersForAWaypointWhereverItOrItsRouteIsMoved) {
+    bw::Object& path = route({{0, 0.5f, 40}});
+    MySimpleWpSystem& mover = vehicle(&path, {0, 0.5f, 0}, [](MySimpleWpSystem& m) { m.turnSpeed = 5.0f; });
+    bw::Object& car = mover.object();
+    run_for(1.0);
+    path.child(0).set_position({-30.0f, 0.5f, 0.0f});
+    run_for(2.0);
+    EXPECT_LT(car.forward().x, -0.9f) << "heads for the waypoint moved to its left";
+    path.set_position({60.0f, 0.0f, 0.0f});
+    run_for(2.0);
+    EXPECT_GT(car.forward().x, 0.9f) << "heads for the waypoint its route took to the right";
+}
+
 TEST_F(WpSystem, VanishesForOneSecondAndComesBackOnTheFirstWaypointLapAfterLap) {
     bw::Object& path = route({{0, 0.5f, 10}, {0, 0.5f, 20}});
     path.child(0).set_rotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
