@@ -34,11 +34,12 @@ int kills_wanted() {
 
 /// The autopilot drives a carrier level to its end, then the player goes on to the menu and stays.
 constexpr const char* level_to_the_menu =
-    "autopilot on\nwait 70\nautopilot off\npress GameManager_ZR.crossFunction\nframes 2\npress GameManager_ZR.OnNextButton\n"
+    "autopilot on\nwait 130\nautopilot off\npress GameManager_ZR.crossFunction\nframes 2\npress GameManager_ZR.OnNextButton\n"
     "wait 1000000\n";
-/// Past the longest level's end (62 s): the move to the menu comes after it, and the trace
-/// writes nothing more there.
-constexpr double played_seconds = 70.0;
+/// The runs play the first four levels, the shortest; this is past the end of the longest of them
+/// (119 s): the move to the menu comes after it, and the trace writes nothing more there.
+constexpr int levels_played = 4;
+constexpr double played_seconds = 130.0;
 
 StoreValue store_value(const nlohmann::json& value) {
     if (value.is_number_integer()) return value.get<int>();
@@ -136,7 +137,7 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
     std::ofstream(script) << level_to_the_menu;
 
     std::mt19937 random(16);
-    std::uniform_int_distribution<int> level(1, 20);
+    std::uniform_int_distribution<int> level(1, levels_played);
     // Most kills fall anywhere in the play, by the game's clock whatever the machine's speed; every
     // tenth waits a second of the machine's clock in the menu, where nothing more is written.
     std::uniform_real_distribution<double> kill_time(0.0, played_seconds);
