@@ -1,7 +1,9 @@
 #include "traffic/RedLightStop.h"
 
 #include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/LightState.h"
+#include "play/vocabulary/Vocabulary.h"
 #include "traffic/MySimpleWpSystem.h"
 #include "traffic/StopTraffic.h"
 
@@ -13,6 +15,16 @@ namespace busway {
 namespace {
 /// The least cosine between the car's heading and an approach's for the car to be on it.
 constexpr float same_way = 0.8f;
+/// m left of the approach's line that the route's next points must reach for the car to be turning left.
+constexpr float left_turn_offset = 6.0f;
+/// m past the line within which the route's points are looked at for a turn.
+constexpr float turn_look_ahead = 30.0f;
+/// m left of the line's middle within which the oncoming lanes lie.
+constexpr float oncoming_width = 10.0f;
+
+glm::vec2 ground(glm::vec3 v) { return {v.x, v.z}; }
+/// The left of a way on the ground (x, z).
+glm::vec2 left_of(glm::vec2 way) { return {-way.y, way.x}; }
 }  // namespace
 
 void RedLightStop::describe(bw::ScriptBuilder<RedLightStop>& s) { s.field("lights", &RedLightStop::lights); }
@@ -66,6 +78,41 @@ bool RedLightStop::must_wait_at_line() {
         if (state == nullptr) continue;
         if (state->phase == bw::LightPhase::red) return true;
         if (state->phase == bw::LightPhase::yellow && gap > commit_reach) return true;
+        if (state->phase == bw::LightPhase::green && turns_left_at(line) && bus_oncoming(line)) return true;
+    }
+    return false;
+}
+
+bool RedLightStop::turns_left_at(const Line& line) const {
+    const MySimpleWpSystem* mover = mover_.get();
+    if (mover == nullptr || mover->waypoints.empty()) return false;
+    const int count = static_cast<int>(mover->waypoints.size());
+    for (int step = 0; step < count; ++step) {
+        const bw::Object* point = mover->waypoints[static_cast<std::size_t>((mover->currentWayPoint + step) % count)].get();
+        if (point == nullptr) return false;
+        const glm::vec2 from_line = ground(point->position()) - line.at;
+        if (glm::dot(from_line, line.way) > turn_look_ahead) return false;
+        if (glm::dot(from_line, left_of(line.way)) > left_turn_offset) return true;
+        if (glm::length(from_line) > turn_look_ahead) return false;
+    }
+    return false;
+}
+
+bool RedLightStop::bus_oncoming(const Line& line) const {
+    std::vector<bw::Object*> buses = engine().find_all_with_tag(tags::green);
+    buses.push_back(engine().find_with_tag(tags::player));
+    for (const bw::Object* bus : buses) {
+        // Lights' green phases share the opponents' tag; only a body is a bus. One standing at its
+        // line sets off at the same green, so it is let by too.
+        if (bus == nullptr || bus->get<bw::RigidBody>() == nullptr) continue;
+        if (glm::dot(ground(bus->forward()), line.way) > -same_way) continue;
+        const glm::vec2 from_line = ground(bus->position()) - line.at;
+        const float past = glm::dot(from_line, line.way);
+        // The oncoming lane lies to the line's left; a bus already through the crossing has passed.
+        if (past < 0.0f || past > yield_reach) continue;
+        const float aside = glm::dot(from_line, left_of(line.way));
+        if (aside < 0.0f || aside > oncoming_width) continue;
+        return true;
     }
     return false;
 }

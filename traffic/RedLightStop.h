@@ -16,7 +16,9 @@ class StopTraffic;
 /// the stop line of one of its `lights` halts there while that light is red, and at yellow unless it
 /// is already within `commit_reach` of the line (too close to stop, it clears the crossing). A car
 /// also waits behind a car that its halt probe meets while that one waits at a light, so a queue
-/// forms behind the line. At green it leaves the flags to the halt probe, which lets the car go on.
+/// forms behind the line. At green a car that turns left there waits at the line while a bus comes the
+/// other way within `yield_reach` of it, as a driver turning across the oncoming lane must; otherwise
+/// it leaves the flags to the halt probe, which lets the car go on.
 class RedLightStop : public bw::Script<RedLightStop> {
 public:
     static constexpr const char* script_name = "RedLightStop";
@@ -29,6 +31,7 @@ public:
     float stop_reach = 2.5f;    ///< m before the line within which the car halts
     float commit_reach = 1.0f;  ///< m before the line within which a yellow no longer halts it
     float lane_reach = 4.0f;    ///< m beside the line's middle that still count as its approach
+    float yield_reach = 45.0f;  ///< m past the line within which an oncoming bus is let by before a left turn
 
     /// After the frame's updates and the halt probe: holds the car at a red or yellow line.
     void late_update() override;
@@ -47,6 +50,10 @@ private:
     };
     bool must_wait_at_line();
     bool behind_waiting_car();
+    /// The car's route turns left past the line at `line`.
+    bool turns_left_at(const Line& line) const;
+    /// A bus faces `line` from across its crossing in the oncoming lanes, within `yield_reach`.
+    bool bus_oncoming(const Line& line) const;
 
     bw::Ref<MySimpleWpSystem> mover_;
     bw::Ref<StopTraffic> probe_;

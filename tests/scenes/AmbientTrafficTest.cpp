@@ -148,5 +148,55 @@ TEST_F(AmbientTraffic, ACarWaitsAtARedOrAYellowLineAndGoesAtGreen) {
     }
 }
 
+// The same light's first green (12 s to 21 s): a car turning left there lets a bus across the crossing
+// in the oncoming lane go first, standing or moving; going straight, or with the bus far off, it goes.
+TEST_F(AmbientTraffic, ACarTurningLeftAtGreenLetsAnOncomingBusGoFirst) {
+    constexpr float lane_x = -357.5f;
+    struct Case {
+        const char* name;
+        bool turns_left;
+        float bus_past_line;  ///< m past the stop line that the bus faces the car from, in the oncoming lane
+        bool waits;
+    };
+    const Case cases[] = {
+        {"turning left, the bus across the crossing", true, 30.0f, true},
+        {"turning left, the bus far off", true, 60.0f, false},
+        {"going straight, the bus across the crossing", false, 30.0f, false},
+    };
+    for (const Case& c : cases) {
+        open("FreeMode_ZR", 0, 1);
+        clear_the_roads(true);
+        bw::Object* line = nullptr;
+        for (bw::Object* site : light_sites()) {
+            const glm::vec3 at = site->position();
+            if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
+                (line == nullptr || at.z < line->position().z)) {
+                line = site;
+            }
+        }
+        ASSERT_NE(line, nullptr);
+        const float line_z = line->position().z;
+        put_bus({lane_x - 5.0f, bus_ride_height, line_z + c.bus_past_line}, 180.0f);
+        TrafficRoute route;
+        const float half = car_size(route.kind).z / 2;
+        route.points = {{lane_x, 0.0f, line_z - 40.0f - half}, {lane_x, 0.0f, line_z + 10.0f}};
+        route.points.push_back(c.turns_left ? glm::vec3(lane_x - 60.0f, 0.0f, line_z + 10.0f) : glm::vec3(lane_x, 0.0f, line_z + 150.0f));
+        bw::Object& car = build_traffic_car(engine, nullptr, "TestCar", route);
+        bind_field(car.add<RedLightStop>(), "lights", *line);
+        const MySimpleWpSystem& mover = *car.get<MySimpleWpSystem>();
+        const double start = engine.clock().time;
+        const auto front_gap = [&] { return line_z - (car.position().z + half); };
+
+        run_for(start + 17.0 - engine.clock().time);
+        EXPECT_EQ(phase(*line), bw::LightPhase::green) << c.name;
+        EXPECT_EQ(mover.isMoving, !c.waits) << c.name;
+        if (c.waits) {
+            EXPECT_GT(front_gap(), 0.0f) << c.name << ": at its line";
+        } else {
+            EXPECT_LT(front_gap(), -3.0f) << c.name << ": into the crossing";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace busway::test
