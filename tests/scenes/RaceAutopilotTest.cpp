@@ -13,7 +13,8 @@
 namespace busway::test {
 namespace {
 
-constexpr int most_frames = 120 * 60;
+/// Frames of play a run may take: the longest timed level's clock (188 s) and a margin.
+constexpr int most_frames = 240 * 60;
 
 /// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
 /// physics: the autopilot beats the opponents (two past level 10) to the finish, and a player who never drives loses.

@@ -17,12 +17,15 @@
 namespace busway::test {
 namespace {
 
-/// The bus of a racing level with its race (opponent and finish) and the town's traffic taken away, driven by a route driver from its start up the road,
+/// The bus of a racing level with its race (opponent and finish) and the town's traffic taken away, put on the west road and driven by a route driver up it,
 /// straight over one junction, right at the next and on to a stop 60 m past it: a route the route
 /// finder lays on the scene's lanes.
 class RouteDriverTest : public GameplayScene {
 protected:
     static constexpr int level = 13;
+    /// On the town's west road, 56 m short of its next junction, heading north: the levels' own
+    /// starts move as their races are laid out anew.
+    static constexpr glm::vec2 start{-397.5f, 24.0f};
     static constexpr glm::vec2 destination{-300.0f, 237.5f};
 
     void SetUp() override {
@@ -33,9 +36,10 @@ protected:
         }
         // The driver alone watches no lights and no crossing cars: that is its holder's road watch.
         clear_the_roads();
+        put_bus({start.x, bus().position().y, start.y}, 0.0f);
         const SceneData data = scene_data("RacingMode_ZR");
         const std::optional<std::vector<glm::vec2>> way =
-            RouteFinder(traffic_lanes(data.network)).route(data.levels[level - 1].start, destination);
+            RouteFinder(traffic_lanes(data.network)).route(start, destination);
         ASSERT_TRUE(way.has_value());
         driver = &bus().add<bw::RouteDriver>();
         driver->follower.set_route(*way);
