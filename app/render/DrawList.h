@@ -73,6 +73,9 @@ public:
     void add(const Part& part);
     void add_surface(const SurfaceDraw& surface) { surfaces_.push_back(surface); }
     void clear();
+    /// Puts each mesh's opaque copies nearest `eye` first, so the depth test spares the shading of
+    /// what they hide.
+    void sort_near_first(glm::vec3 eye);
 
     const std::vector<Instance>& opaque(MeshId mesh) const { return opaque_[index(mesh)]; }
     const std::vector<Instance>& blended(MeshId mesh) const { return blended_[index(mesh)]; }

@@ -207,11 +207,19 @@ void SceneCollector::draw(const Object& object, const Visual& visual, const glm:
     deliver(targets, centre, radius);
 }
 
+bool DrawTarget::keeps(const Part& part, float size) const {
+    if (detail <= 0.0f && detail_floor <= 0.0f) return true;
+    if (part.material == Material::glow) return true;
+    const float smallest = detail * glm::length(glm::vec3(part.model[3]) - eye) + detail_floor;
+    return size >= smallest;
+}
+
 void SceneCollector::deliver(const std::vector<DrawTarget>& targets, glm::vec3 centre, float radius) {
     for (const DrawTarget& target : targets) {
         if (!target.frustum->sees_sphere(centre, radius)) continue;
         for (const Part& part : scratch_) {
-            if (!target.shadow_casters_only || part.casts_shadow) target.list->add(part);
+            if (target.shadow_casters_only && !part.casts_shadow) continue;
+            if (target.keeps(part, largest_scale(part.model))) target.list->add(part);
         }
     }
 }

@@ -24,6 +24,16 @@ struct DrawTarget {
     /// A minimap's view: it also gets the map markers, drawn this many metres to one of a map that
     /// shows 60 m from its middle to its top (so they keep their size on the screen); 0 for others.
     float map_scale = 0.0f;
+    /// Where the pass looks from, for `detail`.
+    glm::vec3 eye{0.0f};
+    /// Leaves out parts too small to tell apart: those whose largest side is under `detail` times their
+    /// distance from `eye` plus `detail_floor` m. Lit parts (lamps, signs) stay, for they are seen far
+    /// past their size. 0 and 0 keep every part.
+    float detail = 0.0f;
+    float detail_floor = 0.0f;  ///< m
+
+    /// True when the target keeps `part`, whose largest side is `size` m.
+    bool keeps(const Part& part, float size) const;
 };
 
 /// Walks the scene and turns every Visual on an active object into parts of its model, for each

@@ -58,7 +58,8 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
     view_list_.clear();
     shadow_list_.clear();
     minimap_list_.clear();
-    std::vector<DrawTarget> targets{{&view_frustum, &view_list_, false}, {&shadow_frustum, &shadow_list_, true}};
+    std::vector<DrawTarget> targets{{&view_frustum, &view_list_, false, 0.0f, view.position, profile.detail},
+                                    {&shadow_frustum, &shadow_list_, true, 0.0f, view.position, profile.detail}};
     const Camera* minimap_camera = ViewPoint::minimap_camera(engine);
     std::optional<ViewPoint> minimap_view;
     std::optional<Frustum> minimap_frustum;
@@ -68,7 +69,9 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
         minimap_view = ViewPoint::of(*minimap_camera, profile.draw_distance);
         minimap_frustum.emplace(minimap_view->projection(minimap_aspect) * minimap_view->view());
         const float half_height = minimap_camera->orthographic_half_height;
-        targets.push_back({&*minimap_frustum, &minimap_list_, false, half_height > 0.0f ? half_height / 60.0f : 1.0f});
+        const float map_scale = half_height > 0.0f ? half_height / 60.0f : 1.0f;
+        targets.push_back({&*minimap_frustum, &minimap_list_, false, map_scale, minimap_view->position, 0.0f,
+                           profile.map_detail * map_scale});
     }
     collector_.collect(engine, targets);
     if (sky.rain) {
@@ -76,6 +79,7 @@ void SceneRenderer::render(const Engine& engine, glm::ivec2 window_pixels, glm::
         add_rain_streaks(view.position, engine.clock().time, profile.rain_streaks, drops, view_list_);
     }
 
+    view_list_.sort_near_first(view.position);
     shadow_map_.resize(profile.shadow_resolution);
     draw_shadows(light, stats);
     view_target_.resize(scaled);
@@ -121,17 +125,7 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
                               float fog_end, float ground_detail, const SkyLighting& sky, RenderStats& stats) {
     const glm::mat4 view_projection = view.projection(aspect) * view.view();
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    sky_->use();
-    sky_->set("u_inverse_view_projection", glm::inverse(view_projection));
-    sky_->set("u_camera", view.position);
-    set_sky(*sky_, sky);
-    glBindVertexArray(empty_vertex_array_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats.count(1, 1);
-    glBindVertexArray(0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -158,6 +152,12 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     shadow_map_.bind_texture(shadow_unit);
     draw_lists(list, false, stats);
     terrain_.draw(list.surfaces(), view.position, ground_detail, stats);
+    // The sky lies on the far plane, after the ground and buildings: only the pixels they left are shaded.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    draw_sky(view, view_projection, sky, stats);
+    glEnable(GL_CULL_FACE);
+    scene_->use();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -170,6 +170,18 @@ void SceneRenderer::draw_view(const ViewPoint& view, float aspect, const DrawLis
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::draw_sky(const ViewPoint& view, const glm::mat4& view_projection, const SkyLighting& sky,
+                             RenderStats& stats) {
+    sky_->use();
+    sky_->set("u_inverse_view_projection", glm::inverse(view_projection));
+    sky_->set("u_camera", view.position);
+    set_sky(*sky_, sky);
+    glBindVertexArray(empty_vertex_array_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count(1, 1);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::draw_lists(const DrawList& list, bool blended, RenderStats& stats) {

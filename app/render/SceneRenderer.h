@@ -58,6 +58,8 @@ private:
                    float ground_detail, const SkyLighting& sky, RenderStats& stats);
     /// Gives `program` the sky's uniforms that the sky and the scene share.
     static void set_sky(ShaderProgram& program, const SkyLighting& sky);
+    void draw_sky(const ViewPoint& view, const glm::mat4& view_projection, const SkyLighting& sky,
+                  RenderStats& stats);
     void draw_lists(const DrawList& list, bool blended, RenderStats& stats);
     void blit_to_window(glm::ivec2 window_pixels) const;
 

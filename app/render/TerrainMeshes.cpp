@@ -10,9 +10,11 @@ namespace bw {
 namespace {
 constexpr glm::vec3 mud{0.40f, 0.35f, 0.26f};
 constexpr glm::vec3 bare{0.47f, 0.44f, 0.34f};
-/// m from the eye within which a patch is drawn through all its points, and through every second one.
+/// m from the eye within which a patch is drawn through all its points, every second one and every
+/// fourth one; beyond, through every eighth, where a patch is a few pixels across.
 constexpr float near_detail = 90.0f;
 constexpr float far_detail = 200.0f;
+constexpr float farthest_detail = 320.0f;
 
 float smoothstep(float from, float to, float x) {
     const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
@@ -140,7 +142,11 @@ void TerrainMeshes::draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye
                                                static_cast<float>(surface.rows - 1)) * surface.spacing;
         const glm::vec2 flat(eye.x, eye.z);
         const float away = glm::distance(flat, glm::clamp(flat, low, high));
-        const std::size_t level = away < near_detail * detail ? 0 : away < far_detail * detail ? 1 : 2;
+        // A map (detail 0) keeps every fourth point: seen from above, eighths would show as blocks.
+        const std::size_t level = away < near_detail * detail                       ? 0
+                                  : away < far_detail * detail                      ? 1
+                                  : detail <= 0.0f || away < farthest_detail * detail ? 2
+                                                                                      : 3;
         std::unique_ptr<GpuMesh>& mesh = entry.meshes[level];
         if (!mesh) mesh = std::make_unique<GpuMesh>(terrain_mesh(surface, 1 << level));
         const Instance instance{draw.model, glm::vec4(1.0f), {static_cast<float>(Material::grass), 0.0f, 0.0f, 0.0f}};

@@ -27,7 +27,7 @@ MeshData terrain_mesh(const TerrainSurface& surface, int step = 1);
 class TerrainMeshes {
 public:
     /// Draws each patch once with the bound scene program, seen from `eye` (world m); `detail` scales
-    /// the distances within which patches are drawn finer (0: every patch at its coarsest).
+    /// the distances within which patches are drawn finer (0: every patch through every fourth point, for a map).
     void draw(const std::vector<SurfaceDraw>& surfaces, glm::vec3 eye, float detail, RenderStats& stats);
     /// Lets go of the meshes of patches no frame drew since the last call: a scene that went.
     void forget_unused();
@@ -40,7 +40,7 @@ private:
         float spacing = 0.0f;
         glm::vec3 colour{0.0f};
         float highest = 0.0f;
-        std::array<std::unique_ptr<GpuMesh>, 3> meshes;  ///< every point, every 2nd, every 4th
+        std::array<std::unique_ptr<GpuMesh>, 4> meshes;  ///< every point, every 2nd, 4th, 8th
         bool used = false;
     };
     Entry& entry_for(const TerrainSurface& surface);

@@ -233,5 +233,63 @@ TEST_F(Collector, TerrainPatchesGoToTheViewsThatSeeThemAndThrowNoShadow) {
     EXPECT_TRUE(shadows_.surfaces().empty());
 }
 
+// Far parts too small to see are left out; lit ones and big ones stay, and a target without detail keeps all.
+TEST(DrawTargetDetail, KeepsPartsBySizeOverDistanceAndLitPartsAlways) {
+    const auto part_at = [](float x, float size, Material material) {
+        Part part;
+        part.model = glm::scale(glm::translate(glm::mat4(1.0f), {x, 0, 0}), glm::vec3(size));
+        part.material = material;
+        return part;
+    };
+    const DrawTarget view{nullptr, nullptr, false, 0.0f, {0, 0, 0}, 0.004f, 0.0f};
+    const DrawTarget map{nullptr, nullptr, false, 1.0f, {0, 0, 0}, 0.0f, 1.0f};
+    const DrawTarget all{};
+    const struct {
+        const DrawTarget* target;
+        float x, size;
+        Material material;
+        bool kept;
+    } cases[] = {
+        {&view, 40.0f, 0.2f, Material::plain, true},     // 20 cm at 40 m: a few pixels
+        {&view, 60.0f, 0.2f, Material::plain, false},
+        {&view, 300.0f, 1.0f, Material::plain, false},   // a post far down the road
+        {&view, 300.0f, 10.0f, Material::plain, true},   // a house there
+        {&view, 300.0f, 0.2f, Material::glow, true},     // a lamp is seen past its size
+        {&map, 500.0f, 0.8f, Material::plain, false},    // the map drops small parts wherever they are
+        {&map, 0.0f, 1.2f, Material::plain, true},
+        {&all, 5000.0f, 0.01f, Material::plain, true},
+    };
+    for (const auto& c : cases) {
+        const Part part = part_at(c.x, c.size, c.material);
+        EXPECT_EQ(c.target->keeps(part, c.size), c.kept) << c.size << " m at " << c.x << " m";
+    }
+}
+
+// On the scene: a fence by the eye is drawn whole, one far off keeps its rails and loses its posts.
+TEST_F(Collector, FarFencesLoseTheirPostsButKeepTheirRails) {
+    place("fence", {0, 0, 0}, {0.1f, 1.2f, 10.0f});
+    place("fence", {0, 0, 400}, {0.1f, 1.2f, 10.0f});
+    const Frustum everything(glm::ortho(-1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f));
+    DrawList near_view;
+    collector_.collect(engine_, {{&everything, &view_}, {&everything, &near_view, false, 0.0f, {0, 1, -5}, 0.004f}});
+    const std::size_t whole = count(view_, MeshId::box);
+    ASSERT_EQ(whole % 2, 0u);
+    EXPECT_EQ(count(near_view, MeshId::box), whole / 2 + 2) << "one whole fence and the far one's two rails";
+}
+
+TEST(DrawListOrder, OpaqueCopiesGoNearestFirst) {
+    DrawList list;
+    for (const float z : {50.0f, 5.0f, 20.0f}) {
+        Part part;
+        part.model = glm::translate(glm::mat4(1.0f), {0, 0, z});
+        list.add(part);
+    }
+    list.sort_near_first({0, 0, 0});
+    const auto& copies = list.opaque(MeshId::box);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_FLOAT_EQ(copies[0].model[3].z, 5.0f);
+    EXPECT_FLOAT_EQ(copies[2].model[3].z, 50.0f);
+}
+
 }  // namespace
 }  // namespace bw
