@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Visual.h"
+#include "scenes/prefabs/Placing.h"
 #include "scenes/roads/RoadPieces.h"
 #include "scenes/terrain/TerrainBuilder.h"
 #include "scenes/terrain/TerrainField.h"
@@ -26,16 +27,6 @@ constexpr glm::vec4 road_colour{0.22f, 0.22f, 0.24f, 1.0f};
 constexpr glm::vec4 line_colour{0.93f, 0.93f, 0.90f, 1.0f};
 constexpr glm::vec4 pavement_colour{0.62f, 0.61f, 0.58f, 1.0f};
 
-bw::Visual& visual(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
-    bw::Visual& v = object.add<bw::Visual>();
-    v.model = model;
-    v.size = size;
-    v.colour = colour;
-    return v;
-}
-
-glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
 /// The ground is laid in tiles: ray tests against one huge box lose centimetres far from its
 /// centre, and the wheels stand on such rays.
 constexpr float ground_tile = 200.0f;
@@ -45,7 +36,7 @@ void ground(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     bw::Object& ground = engine.create("Ground", &world);
     ground.set_local_position({0, -ground_thickness / 2, 0});
     const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
-    visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
+    add_visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
     const int columns = static_cast<int>(std::ceil(data.ground_size.x / ground_tile));
     const int rows = static_cast<int>(std::ceil(data.ground_size.y / ground_tile));
     const glm::vec2 tile{data.ground_size.x / columns, data.ground_size.y / rows};
@@ -89,7 +80,7 @@ void bounds_side(bw::Engine& engine, bw::Object& bounds, const std::string& name
         bw::Object& fence = engine.create("Fence", &side);
         // Just inside the wall's face, so that a bus stops at the posts rather than in them.
         fence.set_local_position({-length / 2 + piece * (static_cast<float>(i) + 0.5f), fence_height / 2, 0.1f});
-        visual(fence, "fence", {piece, fence_height, 0.15f}, fence_colour);
+        add_visual(fence, "fence", {piece, fence_height, 0.15f}, fence_colour);
     }
     // The hills run on past the corners, so that the two sides' hills meet there.
     const float reach = length + 2 * hills_depth;
@@ -99,7 +90,7 @@ void bounds_side(bw::Engine& engine, bw::Object& bounds, const std::string& name
         bw::Object& hills = engine.create("Hills", &side);
         const glm::vec3 size{piece, 2 * bounds_height, hills_depth};
         hills.set_local_position({-reach / 2 + piece * (static_cast<float>(i) + 0.5f), size.y / 2, size.z / 2});
-        visual(hills, "hills", size, hills_colour);
+        add_visual(hills, "hills", size, hills_colour);
     }
 }
 
@@ -129,7 +120,7 @@ void roads(bw::Engine& engine, bw::Object& world, const SceneData& data) {
         bw::Object& object = engine.create(piece.model + std::to_string(++index), &roads);
         object.set_local_position(piece.centre);
         object.set_local_rotation(heading_rotation(piece.heading));
-        visual(object, piece.model, piece.size, piece_colour(piece.model));
+        add_visual(object, piece.model, piece.size, piece_colour(piece.model));
     }
 }
 
@@ -156,7 +147,7 @@ void buildings(bw::Engine& engine, bw::Object& world, const SceneData& data, con
         object.set_local_position(
             {building.position.x, footing(land, building) + building.size.y / 2, building.position.y});
         object.add<bw::Collider>().set_box(building.size);
-        visual(object, "building", building.size, glm::vec4(building.colour, 1.0f));
+        add_visual(object, "building", building.size, glm::vec4(building.colour, 1.0f));
     }
 }
 
@@ -171,7 +162,7 @@ void trees(bw::Engine& engine, bw::Object& world, const SceneData& data, const s
         // A little sunk, so that its trunk meets the ground on a slope.
         object.set_local_position({tree.x, ground + (land ? 2.8f : 3.0f), tree.y});
         object.add<bw::Collider>().set_capsule(0.4f, 6.0f);
-        visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
+        add_visual(object, "tree", {3.0f, 6.0f, 3.0f}, {0.20f, 0.45f, 0.18f, 1.0f});
     }
 }
 
@@ -209,7 +200,7 @@ void generated(bw::Engine& engine, bw::Object& world, const SceneData& data, con
         placed.set_local_position(object.centre + glm::vec3(0.0f, footing(land, at, glm::vec2(reach)), 0.0f));
         placed.set_local_rotation(heading_rotation(object.heading));
         solid(engine, placed, object);
-        visual(placed, object.model, object.size, glm::vec4(object.colour, 1.0f));
+        add_visual(placed, object.model, object.size, glm::vec4(object.colour, 1.0f));
     }
 }
 
@@ -221,7 +212,7 @@ void shelter(bw::Engine& engine, bw::Object& root, const SceneData& data, const 
     object.set_local_position({spot.centre.x, size.y / 2, spot.centre.y});
     object.set_local_rotation(heading_rotation(spot.heading));
     object.add<bw::Collider>().set_box(size);
-    visual(object, "shelter", size, {0.30f, 0.45f, 0.62f, 1.0f});
+    add_visual(object, "shelter", size, {0.30f, 0.45f, 0.62f, 1.0f});
 }
 
 /// Road furniture weighs what the real thing does: a plastic cone a few kilograms, a filled
@@ -237,7 +228,7 @@ void prop(bw::Engine& engine, bw::Object& root, const PropData& data, int index)
     object.set_local_rotation(heading_rotation(data.heading));
     object.add<bw::RigidBody>().set_mass(cone ? cone_kg : barrier_kg);
     object.add<bw::Collider>().set_box(size);
-    visual(object, data.kind, size, cone ? glm::vec4(1.0f, 0.45f, 0.05f, 1.0f) : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    add_visual(object, data.kind, size, cone ? glm::vec4(1.0f, 0.45f, 0.05f, 1.0f) : glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
 }
 
 std::string numbered(const char* stem, int number) {

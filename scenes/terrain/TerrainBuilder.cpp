@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/TerrainSurface.h"
 #include "platform/render/Visual.h"
+#include "scenes/prefabs/Placing.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,16 +21,6 @@ constexpr float water_thickness = 0.5f;
 constexpr float railing_height = 1.2f;
 constexpr float railing_thickness = 0.3f;
 constexpr float deck_thickness = 1.0f;
-
-glm::quat heading_rotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-bw::Visual& visual(bw::Object& object, const std::string& model, glm::vec3 size, glm::vec4 colour) {
-    bw::Visual& v = object.add<bw::Visual>();
-    v.model = model;
-    v.size = size;
-    v.colour = colour;
-    return v;
-}
 
 /// The drawn ground in patches that share their edge points, so they meet without a seam.
 void patches(bw::Engine& engine, bw::Object& ground, const SceneData& data, const TerrainField& field) {
@@ -66,7 +57,7 @@ void river(bw::Engine& engine, bw::Object& world, const RiverData& data, float w
         bw::Object& water = engine.create("Water", &river);
         water.set_local_position({middle.x, water_level - water_thickness / 2, middle.y});
         water.set_local_rotation(heading_rotation(heading_of(to - from)));
-        visual(water, "water", {data.width, water_thickness, glm::distance(from, to) + data.width / 2}, water_colour);
+        add_visual(water, "water", {data.width, water_thickness, glm::distance(from, to) + data.width / 2}, water_colour);
     }
 }
 
@@ -79,7 +70,7 @@ void bridge(bw::Engine& engine, bw::Object& group, const Bridge& bridge, float d
     deck.add<bw::Collider>().set_box({bridge.width, deck_thickness, bridge.length}, {0, -deck_thickness / 2, 0});
     bw::Object& drawn = engine.create("Span", &deck);
     drawn.set_local_position({0, -depth / 2, 0});
-    visual(drawn, "bridge", {bridge.width, depth, bridge.length}, bridge_colour);
+    add_visual(drawn, "bridge", {bridge.width, depth, bridge.length}, bridge_colour);
     for (const float side : {-1.0f, 1.0f}) {
         bw::Object& railing = engine.create(side < 0 ? "RailingLeft" : "RailingRight", &deck);
         railing.set_local_position({side * (bridge.width - railing_thickness) / 2, railing_height / 2, 0});

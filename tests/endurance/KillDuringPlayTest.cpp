@@ -34,12 +34,13 @@ int kills_wanted() {
 
 /// The autopilot drives a carrier level to its end, then the player goes on to the menu and stays.
 constexpr const char* level_to_the_menu =
-    "autopilot on\nwait 130\nautopilot off\npress GameManager_ZR.crossFunction\nframes 2\npress GameManager_ZR.OnNextButton\n"
+    "autopilot on\nwait 80\nautopilot off\npress GameManager_ZR.crossFunction\nframes 2\npress GameManager_ZR.OnNextButton\n"
     "wait 1000000\n";
-/// The runs play the first four levels, the shortest; this is past the end of the longest of them
-/// (119 s): the move to the menu comes after it, and the trace writes nothing more there.
+/// The runs play the first four levels, the shortest, killed within this much of their play; the
+/// runs that go on to the menu play level 1, which ends before it (at 70 s): the move to the menu
+/// comes after that, and the trace writes nothing more there.
 constexpr int levels_played = 4;
-constexpr double played_seconds = 130.0;
+constexpr double played_seconds = 80.0;
 
 StoreValue store_value(const nlohmann::json& value) {
     if (value.is_number_integer()) return value.get<int>();
@@ -152,7 +153,7 @@ TEST(KillDuringPlay, TheStoreOpensWholeWithEveryBatchHandedASecondBeforeTheKill)
         const bool in_the_menu = run % 10 == 9;
         const double kill_in_play = in_the_menu ? played_seconds : kill_time(random);
         GameProcess game({BUSWAY_BINARY, "--headless", "--data-dir", data.string(), "--scene", "GamePlay_ZR", "--set",
-                          "Current_Mode=1", "--set", "Level_Num=" + std::to_string(level(random)), "--script",
+                          "Current_Mode=1", "--set", "Level_Num=" + std::to_string(in_the_menu ? 1 : level(random)), "--script",
                           script.string(), "--trace", trace.string()});
         ASSERT_TRUE(game.started());
         TraceWatch watch(trace);

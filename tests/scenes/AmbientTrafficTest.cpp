@@ -33,6 +33,18 @@ protected:
         return found;
     }
     static bw::LightPhase phase(const bw::Object& site) { return site.get_in_children<bw::LightState>()->phase; }
+    /// FreeMode_ZR's southernmost light facing north on the lane at `lane_x`, or nullptr.
+    bw::Object* first_light_north_on(float lane_x) {
+        bw::Object* line = nullptr;
+        for (bw::Object* site : light_sites()) {
+            const glm::vec3 at = site->position();
+            if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
+                (line == nullptr || at.z < line->position().z)) {
+                line = site;
+            }
+        }
+        return line;
+    }
 };
 
 TEST_F(AmbientTraffic, EveryWorldHasCarsDrivingItsLanesAndLightsCyclingAtItsCrossings) {
@@ -113,14 +125,7 @@ TEST_F(AmbientTraffic, ACarWaitsAtARedOrAYellowLineAndGoesAtGreen) {
     for (const Case& c : cases) {
         open("FreeMode_ZR", 0, 1);
         clear_the_roads(true);
-        bw::Object* line = nullptr;
-        for (bw::Object* site : light_sites()) {
-            const glm::vec3 at = site->position();
-            if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
-                (line == nullptr || at.z < line->position().z)) {
-                line = site;
-            }
-        }
+        bw::Object* line = first_light_north_on(lane_x);
         ASSERT_NE(line, nullptr);
         const float line_z = line->position().z;
         // The bus out of the car's way, past the crossing on the other lane.
@@ -166,14 +171,7 @@ TEST_F(AmbientTraffic, ACarTurningLeftAtGreenLetsAnOncomingBusGoFirst) {
     for (const Case& c : cases) {
         open("FreeMode_ZR", 0, 1);
         clear_the_roads(true);
-        bw::Object* line = nullptr;
-        for (bw::Object* site : light_sites()) {
-            const glm::vec3 at = site->position();
-            if (site->forward().z > 0.99f && std::abs(at.x - lane_x) < 0.1f && at.z > -360.0f &&
-                (line == nullptr || at.z < line->position().z)) {
-                line = site;
-            }
-        }
+        bw::Object* line = first_light_north_on(lane_x);
         ASSERT_NE(line, nullptr);
         const float line_z = line->position().z;
         put_bus({lane_x - 5.0f, bus_ride_height, line_z + c.bus_past_line}, 180.0f);
