@@ -314,15 +314,18 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
     const fs::path store = data / "progress.sqlite";
     const fs::path picture = dir_ / "notice.png";
     const std::string level = "--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1";
-    // A failed commit is learned from the writer thread a tick or more after it is tried; three seconds
-    // leave room for a machine that is busy, and the banner of a damaged store shows for eight.
-    const std::string script =
-        "frames 10\npress GameManager_ZR.OkButton\nwait 3\nscreenshot " + picture.string() + "\n";
+    // A failed commit is learned from the writer thread a tick or more after it is tried, and the
+    // banner then shows for eight seconds; on a busy machine (a big world's first frames come slowly)
+    // either end can slip, so the play is looked at twice, two seconds apart, and either look counts.
+    const fs::path later_picture = dir_ / "notice-later.png";
+    const std::string script = "frames 10\npress GameManager_ZR.OkButton\nwait 1.5\nscreenshot " + picture.string() +
+                               "\nwait 2\nscreenshot " + later_picture.string() + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         fs::create_directories(data);
         fs::remove(picture);
+        fs::remove(later_picture);
         int code = -1;
         if (c.store == Store::refusing_writes) {
             // Made by a run that sets nothing, so the level's keys are news to commit.
@@ -340,11 +343,14 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
         if (c.told != nullptr) {
             EXPECT_NE(errors().find(c.told), std::string::npos) << errors();
         }
-        const Shot shot(picture);
-        ASSERT_TRUE(shot.loaded()) << picture << "\n" << errors();
-        // Across the top, under the heads-up display's first row: the banner of a store that stops
-        // taking writes, or the title of the panel that tells of a damaged store until OK.
-        const double red = shot.share(0.2, 0.16, 0.8, 0.27, banner_red);
+        double red = 0.0;
+        for (const fs::path& look : {picture, later_picture}) {
+            const Shot shot(look);
+            ASSERT_TRUE(shot.loaded()) << look << "\n" << errors();
+            // Across the top, under the heads-up display's first row: the banner of a store that stops
+            // taking writes, or the title of the panel that tells of a damaged store until OK.
+            red = std::max(red, shot.share(0.2, 0.16, 0.8, 0.27, banner_red));
+        }
         if (c.store == Store::healthy) {
             EXPECT_LT(red, 0.05);
         } else {
