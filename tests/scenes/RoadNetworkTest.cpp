@@ -356,6 +356,34 @@ TEST_F(Routes, NoWayWhereTheLanesDoNotLead) {
     EXPECT_FALSE(RouteFinder({}).route({0, 0}, {0, 10}));
 }
 
+TEST(RoadNetwork, OnTwoLaneRoadsARouteKeepsItsLaneAndChangesLateOnlyForATurnThatNeedsAnother) {
+    // The town's crossing with two lanes each way of 3 m: the kerb lanes 4.5 m from the centre line,
+    // the inner ones 1.5 m. A change is done 25 m before the lane's end at 6 m short of the middle.
+    struct Case {
+        const char* name;
+        glm::vec2 from;
+        glm::vec2 to;
+        std::vector<glm::vec2> passes;  ///< within 10 cm
+    };
+    const Case cases[] = {
+        {"straight on keeps to the kerb lane", {4.5f, -120.0f}, {4.5f, 120.0f}, {{4.5f, -25.0f}, {4.5f, 25.0f}}},
+        {"right from the kerb lane", {4.5f, -120.0f}, {120.0f, -4.5f}, {{4.5f, -25.0f}, {25.0f, -4.5f}}},
+        // Into the inner lane late for the left turn, out to the kerb again for a place on it.
+        {"left from the kerb lane", {4.5f, -120.0f}, {-120.0f, 4.5f},
+         {{4.5f, -60.0f}, {1.5f, -25.0f}, {-25.0f, 1.5f}, {-110.0f, 4.5f}}},
+        {"right from the inner lane", {1.5f, -120.0f}, {120.0f, -4.5f}, {{1.5f, -60.0f}, {4.5f, -25.0f}}},
+    };
+    const SceneData scene = two_lane_town(true);
+    const RouteFinder finder(traffic_lanes(scene.network));
+    for (const Case& c : cases) {
+        const std::optional<std::vector<glm::vec2>> route = finder.route(c.from, c.to);
+        ASSERT_TRUE(route) << c.name;
+        const CarrierRoute line(*route);
+        EXPECT_NEAR(glm::distance(route->back(), c.to), 0.0f, 0.01f) << c.name;
+        for (const glm::vec2 p : c.passes) EXPECT_LT(line.distance_to(p), 0.1f) << c.name << " at " << p.x << ", " << p.y;
+    }
+}
+
 TEST(RoadNetwork, AcrossATownGridTheWayWithTheFewestTurnsIsTaken) {
     // Every way from the south-west crossing to the north-east one along the grid is as long: the
     // route takes one of them with a single turn.
