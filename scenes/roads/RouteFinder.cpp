@@ -149,12 +149,16 @@ std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& 
     std::vector<std::size_t> came_from(lanes_.size(), none);
     using Entry = std::pair<float, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    // The lanes reached from the start by changes alone: their way starts beside the start, not
+    // at the lane's start, so a place behind it on them is reached round the block.
+    std::vector<bool> beside_start(lanes_.size(), false);
+    beside_start[from.lane] = true;
     const auto arrive = [&](std::size_t lane, float at, std::size_t before) {
-        if (at < cost[lane]) {
-            cost[lane] = at;
-            came_from[lane] = before;
-            open.push({at, lane});
-        }
+        if (at >= cost[lane]) return false;
+        cost[lane] = at;
+        came_from[lane] = before;
+        open.push({at, lane});
+        return true;
     };
     const auto reach = [&](std::size_t lane, float start) {
         const float end = start + cost_of_lane(lane);
@@ -166,7 +170,8 @@ std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& 
         }
         // The start lane is never changed back onto: its stretch behind the start is not driven.
         for (const std::size_t next : beside_[lane]) {
-            if (next != from.lane) arrive(next, start + lane_change_cost, lane);
+            if (next == from.lane || (beside_start[lane] && next == to.lane && to.along < from.along)) continue;
+            if (arrive(next, start + lane_change_cost, lane) && beside_start[lane]) beside_start[next] = true;
         }
     };
     const float from_share = length_of_lane(from.lane) > 0.0f ? from.along / length_of_lane(from.lane) : 0.0f;

@@ -382,6 +382,11 @@ TEST(RoadNetwork, OnTwoLaneRoadsARouteKeepsItsLaneAndChangesLateOnlyForATurnThat
         EXPECT_NEAR(glm::distance(route->back(), c.to), 0.0f, 0.01f) << c.name;
         for (const glm::vec2 p : c.passes) EXPECT_LT(line.distance_to(p), 0.1f) << c.name << " at " << p.x << ", " << p.y;
     }
+    // A place 40 m behind on the lane beside is reached round by the crossing and the dead end south,
+    // never by changing lane backwards.
+    const std::optional<std::vector<glm::vec2>> behind = finder.route({4.5f, -60.0f}, {1.5f, -100.0f});
+    ASSERT_TRUE(behind);
+    EXPECT_GT(CarrierRoute(*behind).length(), 150.0f);
 }
 
 TEST(RoadNetwork, AcrossATownGridTheWayWithTheFewestTurnsIsTaken) {
