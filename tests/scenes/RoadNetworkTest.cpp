@@ -180,11 +180,12 @@ TEST(RoadNetwork, ATwoLaneRoadIsDrawnWithDashesBetweenItsLanesAndASolidLineBetwe
         {"one lane each way", 1, {{-4.65f, "road_line"}, {0.0f, "road_dashes"}, {4.65f, "road_line"}}},
     };
     const SceneData scene = two_lane_town(false);
+    const std::vector<RoadPiece> pieces = road_pieces(scene.network);
     for (const Case& c : cases) {
         const bool along_z = c.road == 0;
         std::map<float, std::string> lines;
         std::vector<const RoadPiece*> stop_lines;
-        for (const RoadPiece& piece : road_pieces(scene.network)) {
+        for (const RoadPiece& piece : pieces) {
             const glm::vec2 at = flat(piece.centre);
             const float along = along_z ? at.y : at.x;
             const float aside = along_z ? at.x : -at.y;
