@@ -76,6 +76,20 @@ std::vector<std::size_t> lane_loop(const std::vector<TrafficLane>& lanes, std::s
     return {walk.begin() + seen[at], walk.end()};
 }
 
+/// The lane a car's loop starts on: the cars spread over the roads and their two ways in turn, and
+/// over a road's lanes by their number, so that widening one road leaves the other roads' cars be.
+std::size_t first_lane(const RoadNetwork& network, const std::vector<TrafficLane>& lanes, std::size_t car,
+                       std::size_t cars) {
+    const std::size_t slot = car * 2 * network.roads.size() / cars;
+    const std::size_t road = slot / 2;
+    const bool forward = slot % 2 == 0;
+    const auto way = std::find_if(lanes.begin(), lanes.end(), [&](const TrafficLane& lane) {
+        return lane.road == road && lane.forward == forward;
+    });
+    const auto index = static_cast<std::size_t>(way - lanes.begin());
+    return index + car % static_cast<std::size_t>(network.roads[road].lanes);
+}
+
 /// Where a car may start, besides the lane's points: one every `point_spacing` along its stretches.
 void add_lane_points(const TrafficLane& lane, std::vector<glm::vec3>& points, std::vector<bool>& startable) {
     for (std::size_t i = 0; i < lane.points.size(); ++i) {
@@ -161,7 +175,7 @@ TrafficPlan plan_traffic(const SceneData& scene, const std::vector<glm::vec2>& k
     const auto cars = static_cast<std::size_t>(scene.traffic.cars);
     for (std::size_t car = 0; car < cars; ++car) {
         // First lanes spread over the network, so the cars spread over the world.
-        const std::vector<std::size_t> loop = lane_loop(lanes, car * lanes.size() / cars, car);
+        const std::vector<std::size_t> loop = lane_loop(lanes, first_lane(scene.network, lanes, car, cars), car);
         if (loop.empty()) continue;
         TrafficRoute route;
         std::vector<bool> startable;

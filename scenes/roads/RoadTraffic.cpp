@@ -31,6 +31,18 @@ std::size_t lane_of(const RoadNetwork& network, const std::vector<std::size_t>& 
 
 glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 
+/// The lanes of a road of `out_lanes` that lane `index` of `in_lanes` runs on into straight ahead:
+/// lanes line up from the kerb, the inner lanes of a wider road in merging into its inner lane and
+/// the inner lane of a narrower one fanning out over the wider one's extra lanes, so that every lane
+/// is reached and leads on.
+std::vector<int> straight_on(int index, int in_lanes, int out_lanes) {
+    const int shift = out_lanes - in_lanes;
+    if (index > 0 || shift <= 0) return {std::max(0, index + shift)};
+    std::vector<int> fanned;
+    for (int k = 0; k <= shift; ++k) fanned.push_back(k);
+    return fanned;
+}
+
 /// Joins the lane's end to the lanes leaving the junction it reaches.
 void connect(const RoadNetwork& network, const std::vector<std::size_t>& first, TrafficLane& lane) {
     const NetworkRoad& road = network.roads[lane.road];
@@ -43,17 +55,23 @@ void connect(const RoadNetwork& network, const std::vector<std::size_t>& first, 
     }
     const glm::vec2 in = glm::normalize(flat(lane.points.back()) - flat(lane.points[lane.points.size() - 2]));
     const int last = road.lanes - 1;
+    // Where a road only bends on into another there is no choice to make: each lane keeps its place.
+    const bool only_way_on = ends.size() == 2;
     std::vector<std::size_t> fallback;
     for (const RoadEnd& end : ends) {
         if (end.road == lane.road && end.at_start != lane.forward) continue;  // the way it came
-        const int out_last = network.roads[end.road].lanes - 1;
+        const int out_lanes = network.roads[end.road].lanes;
         const auto out = [&](int index) { return lane_of(network, first, end.road, end.at_start, index); };
         const float ahead = glm::dot(end.leaving, in);
         const float right = glm::dot(end.leaving, right_of(in));
-        if (ahead > straight_cosine) lane.next.push_back(out(std::min(lane.index, out_last)));
-        else if (right > straight_cosine && lane.index == last) lane.next.push_back(out(out_last));
-        else if (right < -straight_cosine && lane.index == 0) lane.next.push_back(out(0));
-        fallback.push_back(out(std::min(lane.index, out_last)));
+        if (ahead > straight_cosine || only_way_on) {
+            for (const int k : straight_on(lane.index, road.lanes, out_lanes)) lane.next.push_back(out(k));
+        } else if (right > straight_cosine && lane.index == last) {
+            lane.next.push_back(out(out_lanes - 1));
+        } else if (right < -straight_cosine && lane.index == 0) {
+            lane.next.push_back(out(0));
+        }
+        fallback.push_back(out(std::min(lane.index, out_lanes - 1)));
     }
     // A middle lane at a junction with no way straight on turns either way.
     if (lane.next.empty()) lane.next = fallback;

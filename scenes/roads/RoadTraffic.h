@@ -20,7 +20,9 @@ struct TrafficLane {
     float square_after = 0.0f;
     float speed = 0.0f;             ///< the road's limit, m/s
     /// Lanes a car may go on to across the junction where this one ends (right-hand traffic: right
-    /// turns from the outer lane, left turns from the inner one, straight on lane to lane).
+    /// turns from the kerb lane into the kerb lane, left turns from the inner lane into the inner one,
+    /// straight on lane to lane counted from the kerb, a narrower road's inner lane fanning out over a
+    /// wider one's extra lanes and a wider one's merging into a narrower one's inner lane).
     std::vector<std::size_t> next;
     /// The lane ends at a dead end, where the only way on is back along the road.
     bool turn_around = false;

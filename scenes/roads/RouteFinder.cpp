@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <queue>
+#include <tuple>
 
 namespace busway {
 
@@ -66,6 +68,43 @@ std::vector<glm::vec2> rounded(const std::vector<glm::vec2>& line) {
 
 }  // namespace
 
+RouteFinder::RouteFinder(std::vector<TrafficLane> lanes)
+    : lanes_(std::move(lanes)), beside_(lanes_.size()), kerb_(lanes_.size(), true) {
+    std::map<std::tuple<std::size_t, bool, int>, std::size_t> at;
+    for (std::size_t l = 0; l < lanes_.size(); ++l) at[{lanes_[l].road, lanes_[l].forward, lanes_[l].index}] = l;
+    for (std::size_t l = 0; l < lanes_.size(); ++l) {
+        const TrafficLane& lane = lanes_[l];
+        for (const int side : {-1, 1}) {
+            const auto other = at.find({lane.road, lane.forward, lane.index + side});
+            if (other == at.end()) continue;
+            beside_[l].push_back(other->second);
+            if (side > 0) kerb_[l] = false;
+        }
+    }
+}
+
+bool RouteFinder::beside(std::size_t a, std::size_t b) const {
+    return std::find(beside_[a].begin(), beside_[a].end(), b) != beside_[a].end();
+}
+
+float RouteFinder::cost_of_lane(std::size_t lane) const {
+    return length_of_lane(lane) * (kerb_[lane] ? 1.0f : 1.0f + off_kerb_share);
+}
+
+glm::vec2 RouteFinder::point_along(std::size_t lane, float along) const {
+    const std::vector<glm::vec3>& points = lanes_[lane].points;
+    float at = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const float piece = glm::distance(points[i - 1], points[i]);
+        if (along <= at + piece || i + 1 == points.size()) {
+            const float t = piece > 0.0f ? std::clamp((along - at) / piece, 0.0f, 1.0f) : 0.0f;
+            return glm::mix(flat(points[i - 1]), flat(points[i]), t);
+        }
+        at += piece;
+    }
+    return flat(points.front());
+}
+
 float RouteFinder::length_of_lane(std::size_t lane) const {
     float length = 0.0f;
     const std::vector<glm::vec3>& points = lanes_[lane].points;
@@ -103,24 +142,40 @@ float RouteFinder::distance_to_lane(glm::vec2 where) const {
 
 std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& from, const Place& to) const {
     if (from.lane == to.lane && to.along >= from.along) return std::vector<std::size_t>{from.lane};
-    // Shortest path over lanes: the cost of a lane is what it takes to reach its start.
+    // Shortest path over lanes: the cost of a lane is what it takes to reach its start, or, for a lane
+    // changed onto, the place beside its neighbour's start.
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<float> cost(lanes_.size(), std::numeric_limits<float>::max());
     std::vector<std::size_t> came_from(lanes_.size(), none);
     using Entry = std::pair<float, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    const auto reach = [&](std::size_t lane, float at, std::size_t before) {
+    // The lanes reached from the start by changes alone: their way starts beside the start, not
+    // at the lane's start, so a place behind it on them is reached round the block.
+    std::vector<bool> beside_start(lanes_.size(), false);
+    beside_start[from.lane] = true;
+    const auto arrive = [&](std::size_t lane, float at, std::size_t before) {
+        if (at >= cost[lane]) return false;
+        cost[lane] = at;
+        came_from[lane] = before;
+        open.push({at, lane});
+        return true;
+    };
+    const auto reach = [&](std::size_t lane, float start) {
+        const float end = start + cost_of_lane(lane);
         for (const std::size_t next : lanes_[lane].next) {
-            const float step = glm::distance(lanes_[lane].points.back(), lanes_[next].points.front()) +
-                               (turns(lanes_[lane], lanes_[next]) ? turn_cost : 0.0f);
-            if (at + step < cost[next]) {
-                cost[next] = at + step;
-                came_from[next] = before;
-                open.push({cost[next], next});
-            }
+            arrive(next,
+                   end + glm::distance(lanes_[lane].points.back(), lanes_[next].points.front()) +
+                       (turns(lanes_[lane], lanes_[next]) ? turn_cost : 0.0f),
+                   lane);
+        }
+        // The start lane is never changed back onto: its stretch behind the start is not driven.
+        for (const std::size_t next : beside_[lane]) {
+            if (next == from.lane || (beside_start[lane] && next == to.lane && to.along < from.along)) continue;
+            if (arrive(next, start + lane_change_cost, lane) && beside_start[lane]) beside_start[next] = true;
         }
     };
-    reach(from.lane, length_of_lane(from.lane) - from.along, from.lane);
+    const float from_share = length_of_lane(from.lane) > 0.0f ? from.along / length_of_lane(from.lane) : 0.0f;
+    reach(from.lane, -from_share * cost_of_lane(from.lane));
     while (!open.empty()) {
         const auto [at, lane] = open.top();
         open.pop();
@@ -133,28 +188,63 @@ std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& 
             std::reverse(path.begin(), path.end());
             return path;
         }
-        reach(lane, at + length_of_lane(lane), lane);
+        reach(lane, at);
     }
     return std::nullopt;
 }
 
+std::vector<RouteFinder::Stretch> RouteFinder::stretches(const std::vector<std::size_t>& lanes, const Place& from,
+                                                         const Place& to) const {
+    std::vector<Stretch> out;
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+        out.push_back({k == 0 ? from.along : 0.0f, k + 1 == lanes.size() ? to.along : length_of_lane(lanes[k])});
+    }
+    // A run of lanes joined by changes shares one stretch of road; its changes come one after the
+    // other, done `lane_change_lead` before the run's end, squeezed where the road is short.
+    for (std::size_t first = 0; first < lanes.size();) {
+        std::size_t last = first;
+        while (last + 1 < lanes.size() && beside(lanes[last], lanes[last + 1])) ++last;
+        const std::size_t changes = last - first;
+        if (changes > 0) {
+            const float lo = out[first].enter;
+            const float hi = out[last].leave;
+            const float wanted = static_cast<float>(changes) * lane_change_length + lane_change_lead;
+            const float squeeze = std::clamp((hi - lo) / wanted, 0.0f, 1.0f);
+            const float length = lane_change_length * squeeze;
+            float at = hi - lane_change_lead * squeeze - static_cast<float>(changes) * length;
+            for (std::size_t k = first; k < last; ++k) {
+                out[k].leave = at;
+                at += length;
+                out[k + 1].enter = at;
+            }
+        }
+        first = last + 1;
+    }
+    return out;
+}
+
 std::vector<glm::vec2> RouteFinder::points_of(const std::vector<std::size_t>& lanes, const Place& from,
                                               const Place& to) const {
+    const std::vector<Stretch> driven = stretches(lanes, from, to);
     std::vector<glm::vec2> line;
     for (std::size_t k = 0; k < lanes.size(); ++k) {
         const std::vector<glm::vec3>& points = lanes_[lanes[k]].points;
+        const bool changed_onto = k > 0 && beside(lanes[k - 1], lanes[k]);
+        const bool changes_off = k + 1 < lanes.size() && beside(lanes[k], lanes[k + 1]);
         // Only the points between the two places: a place in a square may lie past its lane's end.
-        const float first = k == 0 ? from.along : -std::numeric_limits<float>::max();
-        const float last = k + 1 == lanes.size() ? to.along : std::numeric_limits<float>::max();
+        const float first = k == 0 || changed_onto ? driven[k].enter : -std::numeric_limits<float>::max();
+        const float last = k + 1 == lanes.size() || changes_off ? driven[k].leave : std::numeric_limits<float>::max();
         std::vector<glm::vec2> part;
         if (k == 0) part.push_back(from.point);
+        else if (changed_onto) part.push_back(point_along(lanes[k], first));
         float along = 0.0f;
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0) along += glm::distance(points[i - 1], points[i]);
             if (along > first && along < last) part.push_back(flat(points[i]));
         }
         if (k + 1 == lanes.size()) part.push_back(to.point);
-        if (!line.empty() && part.size() >= 2 && line.size() >= 2) {
+        else if (changes_off) part.push_back(point_along(lanes[k], last));
+        if (!changed_onto && !line.empty() && part.size() >= 2 && line.size() >= 2) {
             // Across a turning junction both lanes run on to the corner where their lines meet.
             const glm::vec2 in = glm::normalize(line.back() - line[line.size() - 2]);
             const glm::vec2 out = glm::normalize(part[1] - part[0]);

@@ -5,10 +5,13 @@
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/TrafficBuilder.h"
 #include "scenes/prefabs/UiKit.h"
+#include "scenes/roads/RoadTraffic.h"
 #include "traffic/MySimpleWpSystem.h"
 #include "traffic/RedLightStop.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace busway::test {
@@ -88,6 +91,73 @@ TEST_F(AmbientTraffic, NoCarStartsOnABusStartOrAZoneOrOnAnotherCar) {
             }
         }
     }
+}
+
+float distance_to_line(glm::vec2 at, const std::vector<glm::vec3>& line) {
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const glm::vec2 a = flat(line[i - 1]);
+        const glm::vec2 piece = flat(line[i]) - a;
+        const float t = std::clamp(glm::dot(at - a, piece) / glm::dot(piece, piece), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::distance(at, a + piece * t));
+    }
+    return nearest;
+}
+
+// GamePlay_ZR's boulevard ring has two lanes each way: the cars drive both, and a car on the inner
+// lane goes straight over a crossing on the inner lane beyond it, never drifting toward the kerb lane.
+TEST_F(AmbientTraffic, CarsDriveBothLanesOfAFourLaneRoadAndKeepToTheInnerOneOverACrossing) {
+    const SceneData data = scene_data("GamePlay_ZR");
+    const std::vector<TrafficLane> lanes = traffic_lanes(data.network);
+    const TrafficPlan plan = plan_traffic(data, places_kept_clear(data));
+    std::size_t on_inner = 0;
+    std::size_t on_kerb = 0;
+    TrafficRoute through;
+    std::vector<glm::vec3> inner_line;  // the inner lane, over the crossing and on along the next inner lane
+    for (const TrafficLane& lane : lanes) {
+        if (data.network.roads[lane.road].lanes != 2) continue;
+        for (const TrafficRoute& route : plan.routes) {
+            const auto end = std::find(route.points.begin(), route.points.end(), lane.points.back());
+            if (end == route.points.end()) continue;
+            ++(lane.index == 0 ? on_inner : on_kerb);
+            const NetworkRoad& road = data.network.roads[lane.road];
+            if (!inner_line.empty() || lane.index != 0 || end + 1 == route.points.end() ||
+                !is_crossing(data.network, lane.forward ? road.to : road.from)) {
+                continue;
+            }
+            for (const std::size_t n : lane.next) {
+                const TrafficLane& next = lanes[n];
+                const bool straight = glm::dot(glm::normalize(flat(next.points[1] - next.points[0])),
+                                               glm::normalize(flat(lane.points.back() - lane.points[lane.points.size() - 2]))) > 0.99f;
+                if (next.points.front() != *(end + 1) || !straight) continue;
+                EXPECT_EQ(next.index, 0);
+                EXPECT_EQ(data.network.roads[next.road].lanes, 2);
+                through = route;
+                const auto first = std::find(through.points.begin(), through.points.end(), lane.points.front());
+                std::rotate(through.points.begin(), first, through.points.end());
+                inner_line = lane.points;
+                inner_line.insert(inner_line.end(), next.points.begin(), next.points.end());
+            }
+        }
+    }
+    EXPECT_GT(on_inner, 3u);
+    EXPECT_GT(on_kerb, 3u);
+    ASSERT_FALSE(inner_line.empty()) << "no car goes straight over a crossing on an inner lane";
+
+    open("GamePlay_ZR", 1, 1);
+    clear_the_roads();
+    bw::Object& car = build_traffic_car(engine, nullptr, "TestCar", through);
+    const glm::vec3 beyond = inner_line[inner_line.size() / 2];
+    float worst = 0.0f;
+    for (int step = 0; step < 4 * 40; ++step) {
+        run_for(0.25);
+        const glm::vec2 at = flat(car.position());
+        worst = std::max(worst, distance_to_line(at, inner_line));
+        if (glm::dot(at - flat(beyond), flat(inner_line.back() - beyond)) > 20.0f) break;
+    }
+    EXPECT_GT(glm::dot(flat(car.position()) - flat(beyond), flat(inner_line.back() - beyond)), 20.0f)
+        << "the car gets over the crossing";
+    EXPECT_LT(worst, 1.0f) << "m off the inner lane at worst";
 }
 
 TEST_F(AmbientTraffic, CrossingWaysAreNeverGreenTogether) {

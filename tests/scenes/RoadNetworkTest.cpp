@@ -107,6 +107,104 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
     }
 }
 
+// The town with its north-south roads (0 and 2) or all four crossing roads widened to two lanes each
+// way, 3 m each: the bent road from the east end to the north end keeps one lane of 5 m.
+SceneData two_lane_town(bool all_four) {
+    nlohmann::json scene = town();
+    for (const int road : {0, 1, 2, 3}) {
+        if (!all_four && (road == 1 || road == 3)) continue;
+        scene["network"]["roads"][road]["lanes"] = 2;
+        scene["network"]["roads"][road]["lane_width"] = 3;
+    }
+    SceneData data;
+    test::refusal(scene.dump(), [&](const fs::path& file) { data = load_scene_data(file); });
+    return data;
+}
+
+TEST(RoadNetwork, TwoLaneRoadsLinkLaneToLaneStraightOnAndTurnFromTheLaneNearestTheTurn) {
+    // A lane as its road (0 middle-north, 1 middle-east, 2 south-middle, 3 west-middle, 4 the bent
+    // east-north), its way and its place counted from the centre line.
+    struct Lane {
+        std::size_t road;
+        bool forward;
+        int index;
+        auto operator<=>(const Lane&) const = default;
+    };
+    struct Case {
+        const char* name;
+        bool all_four;
+        Lane from;
+        std::set<Lane> next;
+    };
+    const Case cases[] = {
+        // From the south: the inner lane straight on or left into the westbound inner lane, the kerb
+        // lane straight on or right into the eastbound kerb lane.
+        {"crossing, inner lane", true, {2, true, 0}, {{0, true, 0}, {3, false, 0}}},
+        {"crossing, kerb lane", true, {2, true, 1}, {{0, true, 1}, {1, true, 1}}},
+        // Two-lane north-south roads over one-lane east-west ones: a one-lane road's turn lands in the
+        // lane nearest it, its lane feeds both ways of a turn, and the two-lane kerb turns into it.
+        {"mixed, inner lane", false, {2, true, 0}, {{0, true, 0}, {3, false, 0}}},
+        {"mixed, kerb lane", false, {2, true, 1}, {{0, true, 1}, {1, true, 0}}},
+        {"mixed, one-lane road", false, {3, true, 0}, {{1, true, 0}, {0, true, 0}, {2, false, 1}}},
+        // Where a two-lane road bends on into a one-lane road its lanes merge, and the one lane fans
+        // out over both the other way.
+        {"two lanes into one", true, {1, true, 0}, {{4, true, 0}}},
+        {"two lanes into one, kerb", true, {1, true, 1}, {{4, true, 0}}},
+        {"one lane into two", true, {4, false, 0}, {{1, false, 0}, {1, false, 1}}},
+    };
+    for (const Case& c : cases) {
+        const SceneData scene = two_lane_town(c.all_four);
+        const std::vector<TrafficLane> lanes = traffic_lanes(scene.network);
+        const auto find = [&](const Lane& lane) {
+            for (std::size_t i = 0; i < lanes.size(); ++i) {
+                if (lanes[i].road == lane.road && lanes[i].forward == lane.forward && lanes[i].index == lane.index) return i;
+            }
+            ADD_FAILURE() << c.name << ": no lane " << lane.road << "/" << lane.forward << "/" << lane.index;
+            return std::size_t{0};
+        };
+        std::set<Lane> next;
+        for (const std::size_t n : lanes[find(c.from)].next) next.insert({lanes[n].road, lanes[n].forward, lanes[n].index});
+        EXPECT_TRUE(next == c.next) << c.name;
+    }
+}
+
+TEST(RoadNetwork, ATwoLaneRoadIsDrawnWithDashesBetweenItsLanesAndASolidLineBetweenItsWays) {
+    struct Case {
+        const char* name;
+        std::size_t road;
+        std::map<float, std::string> lines;  ///< m right of the centre line (going +X or +Z) to the model there
+    };
+    const Case cases[] = {
+        {"two lanes each way", 0, {{-5.65f, "road_line"}, {-3.0f, "road_dashes"}, {0.0f, "road_line"},
+                                   {3.0f, "road_dashes"}, {5.65f, "road_line"}}},
+        {"one lane each way", 1, {{-4.65f, "road_line"}, {0.0f, "road_dashes"}, {4.65f, "road_line"}}},
+    };
+    const SceneData scene = two_lane_town(false);
+    const std::vector<RoadPiece> pieces = road_pieces(scene.network);
+    for (const Case& c : cases) {
+        const bool along_z = c.road == 0;
+        std::map<float, std::string> lines;
+        std::vector<const RoadPiece*> stop_lines;
+        for (const RoadPiece& piece : pieces) {
+            const glm::vec2 at = flat(piece.centre);
+            const float along = along_z ? at.y : at.x;
+            const float aside = along_z ? at.x : -at.y;
+            if (along < 5.0f || along > 145.0f || std::abs(aside) > 7.0f) continue;
+            if (piece.model == "road_line" && piece.size.z < 1.0f) stop_lines.push_back(&piece);
+            else if (piece.model == "road_line" || piece.model == "road_dashes") lines[std::round(aside * 100) / 100] = piece.model;
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+        // The stop line at the crossing runs across every lane that comes in.
+        ASSERT_EQ(stop_lines.size(), 1u) << c.name;
+        const NetworkRoad& road = scene.network.roads[c.road];
+        const float middle = along_z ? stop_lines.front()->centre.x : -stop_lines.front()->centre.z;
+        for (int k = 0; k < road.lanes; ++k) {
+            const float lane = -(static_cast<float>(k) + 0.5f) * road.lane_width;
+            EXPECT_LT(std::abs(lane - middle), stop_lines.front()->size.x / 2 - 0.5f) << c.name << " lane " << k;
+        }
+    }
+}
+
 TEST(RoadNetwork, AJunctionTakesNoMoreThanOneRoadEachWay) {
     nlohmann::json scene = town();
     // A fifth road at the middle, from the south-west: refused before its angle is looked at.
@@ -180,7 +278,9 @@ TEST(RoadNetwork, EachRoadAtACrossingGetsOneStopLineOnTheHalfThatComesIn) {
             // Facing the crossing, in the lane that reaches it, the stop line's distance short of its square.
             const float ahead = glm::dot(middle - at, facing);
             EXPECT_NEAR(ahead, junction_reach(scene.network, approach.junction) + stop_line_setback, 0.01f) << name;
-            EXPECT_NEAR(finder.distance_to_lane(at), 0.0f, 0.01f) << name;
+            // In the middle of the lanes that come in: on the middle lane, or halfway between two.
+            const NetworkRoad& road = scene.network.roads[approach.road];
+            EXPECT_NEAR(finder.distance_to_lane(at), road.lanes % 2 == 1 ? 0.0f : road.lane_width / 2, 0.01f) << name;
             EXPECT_GT(glm::dot(at - middle, glm::vec2(facing.y, -facing.x)), 0.0f) << name << ": on the half going out";
             EXPECT_FLOAT_EQ(approach.width, scene.network.roads[approach.road].width() / 2);
         }
@@ -255,6 +355,39 @@ TEST_F(Routes, NoWayWhereTheLanesDoNotLead) {
     EXPECT_TRUE(finder.route({202.5f, -180.0f}, {202.5f, -120.0f}));
     EXPECT_FALSE(finder.route({2.5f, 20.0f}, {202.5f, -120.0f}));
     EXPECT_FALSE(RouteFinder({}).route({0, 0}, {0, 10}));
+}
+
+TEST(RoadNetwork, OnTwoLaneRoadsARouteKeepsItsLaneAndChangesLateOnlyForATurnThatNeedsAnother) {
+    // The town's crossing with two lanes each way of 3 m: the kerb lanes 4.5 m from the centre line,
+    // the inner ones 1.5 m. A change is done 25 m before the lane's end at 6 m short of the middle.
+    struct Case {
+        const char* name;
+        glm::vec2 from;
+        glm::vec2 to;
+        std::vector<glm::vec2> passes;  ///< within 10 cm
+    };
+    const Case cases[] = {
+        {"straight on keeps to the kerb lane", {4.5f, -120.0f}, {4.5f, 120.0f}, {{4.5f, -25.0f}, {4.5f, 25.0f}}},
+        {"right from the kerb lane", {4.5f, -120.0f}, {120.0f, -4.5f}, {{4.5f, -25.0f}, {25.0f, -4.5f}}},
+        // Into the inner lane late for the left turn, out to the kerb again for a place on it.
+        {"left from the kerb lane", {4.5f, -120.0f}, {-120.0f, 4.5f},
+         {{4.5f, -60.0f}, {1.5f, -25.0f}, {-25.0f, 1.5f}, {-110.0f, 4.5f}}},
+        {"right from the inner lane", {1.5f, -120.0f}, {120.0f, -4.5f}, {{1.5f, -60.0f}, {4.5f, -25.0f}}},
+    };
+    const SceneData scene = two_lane_town(true);
+    const RouteFinder finder(traffic_lanes(scene.network));
+    for (const Case& c : cases) {
+        const std::optional<std::vector<glm::vec2>> route = finder.route(c.from, c.to);
+        ASSERT_TRUE(route) << c.name;
+        const CarrierRoute line(*route);
+        EXPECT_NEAR(glm::distance(route->back(), c.to), 0.0f, 0.01f) << c.name;
+        for (const glm::vec2 p : c.passes) EXPECT_LT(line.distance_to(p), 0.1f) << c.name << " at " << p.x << ", " << p.y;
+    }
+    // A place 40 m behind on the lane beside is reached round by the crossing and the dead end south,
+    // never by changing lane backwards.
+    const std::optional<std::vector<glm::vec2>> behind = finder.route({4.5f, -60.0f}, {1.5f, -100.0f});
+    ASSERT_TRUE(behind);
+    EXPECT_GT(CarrierRoute(*behind).length(), 150.0f);
 }
 
 TEST(RoadNetwork, AcrossATownGridTheWayWithTheFewestTurnsIsTaken) {

@@ -167,5 +167,38 @@ TEST_F(RouteDriverTest, PullsOutOfItsLaneWhereAskedAndBackInAfter) {
     EXPECT_LT(out_later, 2.5f) << "back in its lane after the pull-out";
 }
 
+// GamePlay_ZR's boulevard ring south of the town has two lanes each way of 3 m: eastbound the kerb
+// lane runs at z = -524.5 and the inner one at z = -521.5. A route from the kerb lane to the road
+// north at the junction of x = 0 moves over to the inner lane before the junction and turns left
+// from it; the bus driven along it changes lane there, and only there.
+class TwoLaneRouteDriverTest : public GameplayScene {};
+
+TEST_F(TwoLaneRouteDriverTest, ChangesToTheInnerLaneBeforeALeftTurnAndTurnsFromIt) {
+    constexpr glm::vec2 start{-100.0f, -524.5f};
+    constexpr glm::vec2 destination{2.5f, -440.0f};
+    open_driving("GamePlay_ZR", 1, 1);
+    clear_the_roads();
+    put_bus({start.x, bus().position().y, start.y}, 90.0f);
+    const SceneData data = scene_data("GamePlay_ZR");
+    const std::optional<std::vector<glm::vec2>> way = RouteFinder(traffic_lanes(data.network)).route(start, destination);
+    ASSERT_TRUE(way.has_value());
+    bw::RouteDriver& driver = bus().add<bw::RouteDriver>();
+    driver.follower.set_route(*way);
+    float kerb_lane_at = 0.0f;   // z as the bus passes x = -70, well before the change
+    float inner_lane_at = 0.0f;  // z as it passes x = -20, just before the junction
+    for (int frame = 0; frame < 60 * 60 && !driver.follower.arrived(); ++frame) {
+        const float before = bus().position().x;
+        frames(1);
+        const glm::vec3 at = bus().position();
+        if (before < -70.0f && at.x >= -70.0f) kerb_lane_at = at.z;
+        if (before < -20.0f && at.x >= -20.0f) inner_lane_at = at.z;
+    }
+    ASSERT_TRUE(driver.follower.arrived());
+    EXPECT_NEAR(kerb_lane_at, -524.5f, 0.75f);
+    EXPECT_NEAR(inner_lane_at, -521.5f, 0.75f);
+    EXPECT_LT(glm::distance(glm::vec2(bus().position().x, bus().position().z), destination), 4.0f);
+    EXPECT_EQ(gm().bus_health->fill_amount(), 1.0f) << "it touched nothing on the way";
+}
+
 }  // namespace
 }  // namespace busway::test
