@@ -130,6 +130,10 @@ public:
     void trace_active(const Object& object);
     /// True while building a scene: activity changes are not traced then.
     bool building() const { return building_ > 0; }
+    /// Counts a transform change of an object with a fixed collider at or below it.
+    void note_fixed_collider_move() { ++fixed_collider_moves_; }
+    /// How many such changes there have been: while it stands still, no fixed collider has moved.
+    std::uint64_t fixed_collider_moves() const { return fixed_collider_moves_; }
 
 private:
     template <class Walk>
@@ -160,6 +164,7 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Object*> doomed_;
+    std::uint64_t fixed_collider_moves_ = 0;
     const SceneEntry* active_scene_ = nullptr;
     const SceneEntry* pending_scene_ = nullptr;
     double physics_time_ = 0.0;

@@ -65,24 +65,27 @@ public:
     glm::vec3 local_position() const { return local_position_; }
     void set_local_position(glm::vec3 position) {
         local_position_ = position;
-        ++pose_changes_;
+        note_move();
     }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(glm::quat rotation) {
         local_rotation_ = glm::normalize(rotation);
-        ++pose_changes_;
+        note_move();
     }
     void set_local_euler(glm::vec3 degrees);
     glm::vec3 local_scale() const { return local_scale_; }
     void set_local_scale(glm::vec3 scale) {
         local_scale_ = scale;
-        ++pose_changes_;
+        note_move();
     }
     /// Changes whenever the world pose or scale may have changed (the count of this object's and its
     /// ancestors' transform changes), so that a reader can tell a pose it has already worked out.
     std::uint64_t pose_version() const {
         return parent_ == nullptr ? pose_changes_ : parent_->pose_version() + pose_changes_;
     }
+    /// Counts a fixed (standalone) collider on this object joining (+1) or leaving (-1) a physics
+    /// world, on it and its ancestors, so that their moves are told to the engine.
+    void count_fixed_collider(int change);
 
     // Transform in world space.
     glm::vec3 position() const;
@@ -121,6 +124,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     void wake(Component& component);
     void refresh_active(bool parent_active);
+    /// Bumps the pose count and, when a fixed collider lies at or below, the engine's count of such moves.
+    void note_move();
 
     Engine& engine_;
     Id id_{};
@@ -133,6 +138,7 @@ private:
     bool destroy_pending_ = false;
     Object* parent_ = nullptr;
     std::uint64_t pose_changes_ = 0;
+    int fixed_colliders_below_ = 0;  ///< fixed colliders in a world on this object and its descendants
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     glm::vec3 local_position_{0.0f};

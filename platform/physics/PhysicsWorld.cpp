@@ -147,6 +147,7 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
     ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
     collider.world_ = this;
+    collider.object().count_fixed_collider(1);
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
@@ -154,6 +155,7 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     world_->removeCollisionObject(&collider.bullet_object());
     std::erase(colliders_, &collider);
     collider.world_ = nullptr;
+    collider.object().count_fixed_collider(-1);
 }
 
 void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
@@ -166,7 +168,12 @@ void PhysicsWorld::step(double dt) {
         body->push_pose();
         body->remember_velocity();
     }
-    for (Collider* collider : colliders_) collider->push_pose();
+    // Thousands of buildings, trees and lamps never move: only a move the object tree reported
+    // makes the colliders look at their poses again.
+    if (synced_collider_moves_ != engine_.fixed_collider_moves()) {
+        for (Collider* collider : colliders_) collider->push_pose();
+        synced_collider_moves_ = engine_.fixed_collider_moves();
+    }
     // One Bullet step of exactly dt: no sub-steps, no interpolation.
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
     for (RigidBody* body : bodies_) {

@@ -95,6 +95,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<RigidBody*> bodies_;      ///< in the world, in joining order; each leaves before it dies
     std::vector<Collider*> colliders_;    ///< standalone (static and trigger) colliders, likewise
+    /// The engine's count of fixed-collider moves when `colliders_` last caught up; none before the first step.
+    std::optional<std::uint64_t> synced_collider_moves_;
     ContactTracker contacts_;
     RayGrid ray_grid_;  ///< every object of the broadphase, for short rays
     /// Room for the objects a ray tests, kept between rays.

@@ -287,6 +287,48 @@ TEST_F(RaycastTest, AStaticFollowsWhatMovesAnAncestorOnceStepped) {
     }
 }
 
+TEST_F(RaycastTest, AStaticStillFollowsItsAncestorAfterItOrASiblingLeftTheWorld) {
+    // The tree tells the world of a move only while it knows of a static below: leaving and coming
+    // back, or a sibling going, must not make it forget the one that stays.
+    struct Case {
+        const char* before;
+        std::function<void(Object& post, Object& sibling)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&, Object&) {}},
+        {"post disabled and enabled", [](Object& p, Object&) {
+             p.get<Collider>()->set_enabled(false);
+             p.get<Collider>()->set_enabled(true);
+         }},
+        {"post deactivated and activated", [](Object& p, Object&) {
+             p.set_active(false);
+             p.set_active(true);
+         }},
+        {"sibling destroyed", [this](Object&, Object& s) { engine.destroy(s); }},
+        {"sibling disabled", [](Object&, Object& s) { s.get<Collider>()->set_enabled(false); }},
+    };
+    for (const Case& c : cases) {
+        Object& yard = make(std::string("Yard after ") + c.before, {0, 0, 0});
+        Object& post = engine.create("Post", &yard);
+        post.set_local_position({10, 0, 0});
+        box(post, {1, 1, 1});
+        Object& sibling = engine.create("Sibling", &yard);
+        sibling.set_local_position({-10, 0, 0});
+        box(sibling, {1, 1, 1});
+        run(1);
+        c.apply(post, sibling);
+        // Two frames of 1/60 s hold at least one physics step.
+        run(2);
+        ASSERT_TRUE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.before;
+        yard.set_position({0, 0, 20});
+        run(2);
+        EXPECT_FALSE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.before;
+        EXPECT_TRUE(engine.physics().raycast({10, 5, 20}, {0, -1, 0}, 10.0f)) << c.before;
+        engine.destroy(yard);
+        run(1);
+    }
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});
