@@ -17,6 +17,10 @@ std::string Object::path() const {
     return parent_ == nullptr ? name_ : parent_->path() + "/" + name_;
 }
 
+void Object::set_tag(std::string_view tag) {
+    if (tag != tag_) engine_.retag(*this, tag);
+}
+
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;

@@ -18,6 +18,8 @@ class Component;
 
 /// Layer whose colliders ray casts never see.
 inline constexpr int ignore_raycast_layer = 2;
+/// The tag of an object given none.
+inline constexpr std::string_view untagged = "Untagged";
 
 /// A node of a scene tree. Axes: +X right, +Y up, +Z forward; distances in metres, angles in degrees
 /// where a function takes them. Created and destroyed only through `Engine`; parents own children.
@@ -35,7 +37,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string_view tag) { tag_ = tag; }
+    void set_tag(std::string_view tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
@@ -130,13 +132,14 @@ private:
     Engine& engine_;
     Id id_{};
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{untagged};
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool survives_scene_change_ = false;
     bool destroy_pending_ = false;
     Object* parent_ = nullptr;
+    std::uint64_t birth_ = 0;  ///< objects the engine created before this one: its place among its siblings
     std::uint64_t pose_changes_ = 0;
     int fixed_colliders_below_ = 0;  ///< fixed colliders in a world on this object and its descendants
     std::vector<std::unique_ptr<Object>> children_;
