@@ -147,7 +147,9 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
     ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
     collider.world_ = this;
-    collider.object().count_fixed_collider(1);
+    // The tree tells of moves above fixed colliders only: one riding on a body moves with it.
+    if (collider.owner_.body != nullptr) riders_.push_back(&collider);
+    else collider.object().count_fixed_collider(1);
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
@@ -155,7 +157,7 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     world_->removeCollisionObject(&collider.bullet_object());
     std::erase(colliders_, &collider);
     collider.world_ = nullptr;
-    collider.object().count_fixed_collider(-1);
+    if (std::erase(riders_, &collider) == 0) collider.object().count_fixed_collider(-1);
 }
 
 void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
@@ -169,10 +171,12 @@ void PhysicsWorld::step(double dt) {
         body->remember_velocity();
     }
     // Thousands of buildings, trees and lamps never move: only a move the object tree reported
-    // makes the colliders look at their poses again.
+    // makes them look at their poses again. The few riding on a body look every step.
     if (synced_collider_moves_ != engine_.fixed_collider_moves()) {
         for (Collider* collider : colliders_) collider->push_pose();
         synced_collider_moves_ = engine_.fixed_collider_moves();
+    } else {
+        for (Collider* collider : riders_) collider->push_pose();
     }
     // One Bullet step of exactly dt: no sub-steps, no interpolation.
     world_->stepSimulation(static_cast<btScalar>(dt), 0);

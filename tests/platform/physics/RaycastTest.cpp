@@ -329,6 +329,23 @@ TEST_F(RaycastTest, AStaticStillFollowsItsAncestorAfterItOrASiblingLeftTheWorld)
     }
 }
 
+TEST_F(RaycastTest, ATriggerRidingOnABodyFollowsItWhileNothingFixedMoves) {
+    ground({400, 1, 40});
+    box(make("Post", {-50, 1, 0}), {1, 1, 1});
+    Object& cart = make("Cart", {0, 1, 0});
+    body(cart, BodyType::kinematic);
+    box(make("Sensor", {0, 2, 0}, &cart), {1, 1, 1}, true);
+    run(2);
+    for (const float x : {5.0f, 10.0f, 15.0f}) {
+        cart.set_position({x, 1, 0});
+        run(1);
+        const auto hit = engine.physics().raycast({x, 10, 0}, {0, -1, 0}, 20.0f);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_EQ(hit->object->name(), "Sensor") << x;
+        EXPECT_NEAR(hit->distance, 7.5f, 1e-3f) << x;
+    }
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});
