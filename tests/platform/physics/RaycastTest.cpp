@@ -346,6 +346,49 @@ TEST_F(RaycastTest, ATriggerRidingOnABodyFollowsItWhileNothingFixedMoves) {
     }
 }
 
+TEST_F(RaycastTest, ObjectsOfEverySizeAreHitOverAllTheGroundTheyCover) {
+    // From a box of a few metres to slabs of hundreds and thousands, laid across the lines between
+    // the cells colliders are filed in, each higher than the ones it overlaps.
+    struct Slab {
+        const char* name;
+        glm::vec2 centre;
+        glm::vec2 size;
+        float top;
+    };
+    const Slab slabs[] = {
+        {"Country", {-300, 200}, {3000, 2600}, 0.0f},
+        {"Tile", {128, -128}, {200, 200}, 1.0f},
+        {"Road", {-256, 60}, {600, 12}, 2.0f},
+        {"Lane", {300, 7}, {90, 4}, 3.0f},
+        {"Kiosk", {0, 0}, {3, 3}, 4.0f},
+    };
+    std::vector<Object*> made;
+    for (const Slab& slab : slabs) {
+        made.push_back(&make(slab.name, {slab.centre.x, slab.top - 0.5f, slab.centre.y}));
+        box(*made.back(), {slab.size.x, 1.0f, slab.size.y});
+    }
+    const auto expect_hits = [&](glm::vec2 offset) {
+        for (const Slab& slab : slabs) {
+            for (const glm::vec2 side : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+                const glm::vec2 at = offset + slab.centre + side * (slab.size / 2.0f - 0.25f);
+                SCOPED_TRACE(testing::Message() << slab.name << " at " << at.x << ", " << at.y);
+                const auto hit = engine.physics().raycast({at.x, 10, at.y}, {0, -1, 0}, 20.0f);
+                ASSERT_TRUE(hit);
+                // A higher slab over the same ground may be hit first, never a lower one.
+                if (hit->object->name() == slab.name) EXPECT_NEAR(hit->distance, 10.0f - slab.top, 1e-3f);
+                else EXPECT_LT(hit->distance, 10.0f - slab.top);
+            }
+        }
+    };
+    run(1);
+    expect_hits({0, 0});
+    // Moved by a script, each is filed again where it went, several cells of every size away.
+    const glm::vec2 offset{300, -200};
+    for (Object* object : made) object->set_position(object->position() + glm::vec3(offset.x, 0, offset.y));
+    run(1);
+    expect_hits(offset);
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});
