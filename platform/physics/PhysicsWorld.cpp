@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace bw {
 
@@ -26,6 +27,15 @@ constexpr btScalar resting_depth = 0.005f;
 constexpr btScalar velocity_prediction = 0.5f;
 /// How far a ray asked to go forever goes: far beyond any level.
 constexpr float longest_ray = 1.0e5f;
+
+/// Takes a collider out of a list, if there, keeping the order of the rest. It looks from the end:
+/// what comes and goes (the lamps of a light, switched at each phase) joined last.
+bool take_out(std::vector<Collider*>& list, const Collider* collider) {
+    const auto found = std::find(list.rbegin(), list.rend(), collider);
+    if (found == list.rend()) return false;
+    list.erase(std::next(found).base());
+    return true;
+}
 
 /// True when the object or an ancestor waits for destruction at the end of the walk.
 bool doomed(const Object& object) {
@@ -155,9 +165,9 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
 void PhysicsWorld::remove_collider(Collider& collider) {
     ray_grid_.remove(collider.bullet_object());
     world_->removeCollisionObject(&collider.bullet_object());
-    std::erase(colliders_, &collider);
+    take_out(colliders_, &collider);
     collider.world_ = nullptr;
-    if (std::erase(riders_, &collider) == 0) collider.object().count_fixed_collider(-1);
+    if (!take_out(riders_, &collider)) collider.object().count_fixed_collider(-1);
 }
 
 void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
