@@ -94,6 +94,36 @@ void tell_side(const ContactTracker::Event& event, bool first) {
         tell(*listener, event, *other, first);
     }
 }
+
+/// Bullet's world, bringing bounds up to date before each step for the bodies only. Bullet's own loop
+/// asks every collision object whether it is awake, and the thousands of fixed colliders never are:
+/// they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's order,
+/// as its loop would.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    StepWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
+              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {}
+
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        awake_.clear();
+        for (RigidBody* body : bodies_) awake_.push_back(&body->bullet_body());
+        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        };
+        if (!std::is_sorted(awake_.begin(), awake_.end(), in_world_order)) {
+            std::sort(awake_.begin(), awake_.end(), in_world_order);
+        }
+        for (btCollisionObject* object : awake_) {
+            if (object->isActive()) updateSingleAabb(object);
+        }
+    }
+
+private:
+    const std::vector<RigidBody*>& bodies_;
+    std::vector<btCollisionObject*> awake_;  ///< kept between steps for its room
+};
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
@@ -103,8 +133,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<OverlapFilter>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_)) {
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);

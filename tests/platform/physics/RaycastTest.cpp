@@ -389,6 +389,32 @@ TEST_F(RaycastTest, ObjectsOfEverySizeAreHitOverAllTheGroundTheyCover) {
     expect_hits(offset);
 }
 
+TEST_F(RaycastTest, EveryMovingBodyIsSeenWhereItWentAfterOthersLeftTheWorld) {
+    // Bullet fills the gap a leaving object makes with its last one: the bodies' bounds are still
+    // all brought up to date.
+    ground({400, 1, 40});
+    std::vector<Object*> carts;
+    for (int i = 0; i < 5; ++i) {
+        carts.push_back(&make("Cart" + std::to_string(i), {10.0f * static_cast<float>(i), 1, 0}));
+        body(*carts.back(), i % 2 == 0 ? BodyType::kinematic : BodyType::dynamic);
+        box(*carts.back(), {1, 1, 1});
+    }
+    box(make("Post", {-30, 1, 0}), {1, 1, 1});
+    run(1);
+    engine.destroy(*carts[0]);
+    carts[3]->set_active(false);
+    carts[3]->set_active(true);
+    for (const float z : {8.0f, 16.0f}) {
+        for (std::size_t i = 1; i < carts.size(); ++i) carts[i]->set_position({10.0f * static_cast<float>(i), 1, z});
+        run(1);
+        for (std::size_t i = 1; i < carts.size(); ++i) {
+            const auto hit = engine.physics().raycast({10.0f * static_cast<float>(i), 10, z}, {0, -1, 0}, 20.0f);
+            ASSERT_TRUE(hit) << i << " at " << z;
+            EXPECT_EQ(hit->object, carts[i]) << z;
+        }
+    }
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});
