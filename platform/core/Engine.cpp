@@ -68,6 +68,7 @@ Object& Engine::create(std::string name, Object* parent) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object& object = *owned;
     object.id_ = registry_.add(&object);
+    object.birth_ = created_++;
     object.parent_ = parent;
     object.active_in_hierarchy_ = parent == nullptr || parent->active_in_hierarchy();
     if (parent != nullptr) parent->children_.push_back(std::move(owned));
@@ -109,6 +110,7 @@ void Engine::destroy_now(Object& object) {
         }
         registry_.remove(o->id_);
     }
+    unlist_tags(subtree);
     std::sort(gone.begin(), gone.end());
     std::erase_if(behaviours_, [&](Behaviour* b) { return std::binary_search(gone.begin(), gone.end(), b); });
     std::erase_if(doomed_, [&](Object* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); });
@@ -127,6 +129,55 @@ void Engine::flush_destroyed() {
     while (!doomed_.empty()) destroy_now(*doomed_.front());
 }
 
+bool Engine::before_in_tree(const Object* a, const Object* b) {
+    // Nothing changes parent and siblings keep the order they were created in, so the ancestors of
+    // the two just below the deepest one they share decide by which was created first.
+    const auto depth_of = [](const Object* o) {
+        int depth = 0;
+        for (; o->parent_ != nullptr; o = o->parent_) ++depth;
+        return depth;
+    };
+    int depth_a = depth_of(a);
+    int depth_b = depth_of(b);
+    const Object* at_a = a;
+    const Object* at_b = b;
+    for (; depth_a > depth_b; --depth_a) at_a = at_a->parent_;
+    for (; depth_b > depth_a; --depth_b) at_b = at_b->parent_;
+    // One holds the other: the holder comes first.
+    if (at_a == at_b) return at_a == a && a != b;
+    while (at_a->parent_ != at_b->parent_) {
+        at_a = at_a->parent_;
+        at_b = at_b->parent_;
+    }
+    return at_a->birth_ < at_b->birth_;
+}
+
+void Engine::retag(Object& object, std::string_view tag) {
+    if (object.tag_ == tag) return;
+    if (object.tag_ != untagged) std::erase(tagged_.find(object.tag_)->second, &object);
+    object.tag_ = tag;
+    if (tag == untagged) return;
+    std::vector<Object*>& listed = tagged_[object.tag_];
+    listed.insert(std::upper_bound(listed.begin(), listed.end(), &object, before_in_tree), &object);
+}
+
+void Engine::unlist_tags(const std::vector<Object*>& subtree) {
+    std::vector<const Object*> going;
+    for (const Object* o : subtree) {
+        if (o->tag_ != untagged) going.push_back(o);
+    }
+    if (going.empty()) return;
+    // A whole scene's cars may go at once: each list is swept once, not once for each of them.
+    std::sort(going.begin(), going.end());
+    std::vector<std::string_view> tags;
+    for (const Object* o : going) {
+        if (std::find(tags.begin(), tags.end(), o->tag_) == tags.end()) tags.emplace_back(o->tag_);
+    }
+    for (const std::string_view tag : tags) {
+        std::erase_if(tagged_.find(tag)->second,
+                      [&](const Object* o) { return std::binary_search(going.begin(), going.end(), o); });
+    }
+}
 
 namespace {
 void collect(const Object& node, const std::function<bool(const Object&)>& matches, std::vector<Object*>& out,
@@ -151,15 +202,37 @@ std::vector<Object*> search(const std::vector<std::unique_ptr<Object>>& roots,
     }
     return out;
 }
+
+/// Whether a walk of the tree from the roots reaches the object: it stops at an inactive one. While
+/// an activity change is being told, an object's own flag can run ahead of its children's.
+bool reached_by_walk(const Object& object) {
+    for (const Object* at = &object; at != nullptr; at = at->parent()) {
+        if (!at->active_in_hierarchy()) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Object* Engine::find_with_tag(std::string_view tag) const {
-    auto found = search(roots_, [tag](const Object& o) { return o.tag() == tag; }, true);
-    return found.empty() ? nullptr : found.front();
+    if (tag == untagged) {
+        auto found = search(roots_, [tag](const Object& o) { return o.tag() == tag; }, true);
+        return found.empty() ? nullptr : found.front();
+    }
+    const auto listed = tagged_.find(tag);
+    if (listed == tagged_.end()) return nullptr;
+    const auto found = std::find_if(listed->second.begin(), listed->second.end(),
+                                    [](const Object* o) { return reached_by_walk(*o); });
+    return found == listed->second.end() ? nullptr : *found;
 }
 
 std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
-    return search(roots_, [tag](const Object& o) { return o.tag() == tag; }, false);
+    if (tag == untagged) return search(roots_, [tag](const Object& o) { return o.tag() == tag; }, false);
+    std::vector<Object*> found;
+    const auto listed = tagged_.find(tag);
+    if (listed == tagged_.end()) return found;
+    std::copy_if(listed->second.begin(), listed->second.end(), std::back_inserter(found),
+                 [](const Object* o) { return reached_by_walk(*o); });
+    return found;
 }
 
 Object* Engine::find(std::string_view name) const {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bw {
@@ -95,7 +96,8 @@ public:
     /// no walk is running).
     void destroy(Object& object);
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
-    /// First object active in the hierarchy with that tag / name, in tree order; nullptr if none.
+    /// First object active in the hierarchy with that tag / name, in tree order (parents before their
+    /// children, siblings in the order they were created); nullptr if none.
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
     Object* find(std::string_view name) const;
@@ -124,12 +126,18 @@ public:
     /// Runs one frame of `real_seconds` of frame time.
     void frame(double real_seconds);
 
-    // Called by components.
+    // Called by components and objects.
     void register_behaviour(Behaviour& behaviour);
+    /// Gives an object another tag and files it under that one, for `Object::set_tag`.
+    void retag(Object& object, std::string_view tag);
     /// Traces an object's activity change with the fields that bind it.
     void trace_active(const Object& object);
     /// True while building a scene: activity changes are not traced then.
     bool building() const { return building_ > 0; }
+    /// Counts a transform change of an object with a fixed collider at or below it.
+    void note_fixed_collider_move() { ++fixed_collider_moves_; }
+    /// How many such changes there have been: while it stands still, no fixed collider has moved.
+    std::uint64_t fixed_collider_moves() const { return fixed_collider_moves_; }
 
 private:
     template <class Walk>
@@ -140,6 +148,15 @@ private:
     void mark_doomed(Object& object);
     void flush_destroyed();
     std::unique_ptr<Object> take(Object& object);
+    /// Takes a subtree that is going out of the lists of tagged objects.
+    void unlist_tags(const std::vector<Object*>& subtree);
+    /// Whether `a` comes before `b` in a walk of the tree.
+    static bool before_in_tree(const Object* a, const Object* b);
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
 
     EngineOptions options_;
     Registry registry_;
@@ -160,6 +177,11 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Object*> doomed_;
+    /// Every object with a tag but the default one, by tag, in tree order: a look-up by tag reads one
+    /// short list instead of walking the thousands of objects of a world.
+    std::unordered_map<std::string, std::vector<Object*>, TextHash, std::equal_to<>> tagged_;
+    std::uint64_t created_ = 0;  ///< objects created so far
+    std::uint64_t fixed_collider_moves_ = 0;
     const SceneEntry* active_scene_ = nullptr;
     const SceneEntry* pending_scene_ = nullptr;
     double physics_time_ = 0.0;

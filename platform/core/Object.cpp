@@ -17,6 +17,10 @@ std::string Object::path() const {
     return parent_ == nullptr ? name_ : parent_->path() + "/" + name_;
 }
 
+void Object::set_tag(std::string_view tag) {
+    if (tag != tag_) engine_.retag(*this, tag);
+}
+
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
@@ -77,7 +81,7 @@ glm::vec3 Object::position() const {
 void Object::set_position(glm::vec3 position) {
     local_position_ =
         parent_ == nullptr ? position : glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(position, 1.0f));
-    ++pose_changes_;
+    note_move();
 }
 
 glm::quat Object::rotation() const {
@@ -86,7 +90,16 @@ glm::quat Object::rotation() const {
 
 void Object::set_rotation(glm::quat rotation) {
     local_rotation_ = glm::normalize(parent_ == nullptr ? rotation : glm::inverse(parent_->rotation()) * rotation);
+    note_move();
+}
+
+void Object::note_move() {
     ++pose_changes_;
+    if (fixed_colliders_below_ > 0) engine_.note_fixed_collider_move();
+}
+
+void Object::count_fixed_collider(int change) {
+    for (Object* node = this; node != nullptr; node = node->parent_) node->fixed_colliders_below_ += change;
 }
 
 void Object::translate(glm::vec3 local_delta) { set_position(position() + rotation() * local_delta); }

@@ -18,6 +18,8 @@ class Component;
 
 /// Layer whose colliders ray casts never see.
 inline constexpr int ignore_raycast_layer = 2;
+/// The tag of an object given none.
+inline constexpr std::string_view untagged = "Untagged";
 
 /// A node of a scene tree. Axes: +X right, +Y up, +Z forward; distances in metres, angles in degrees
 /// where a function takes them. Created and destroyed only through `Engine`; parents own children.
@@ -35,7 +37,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string_view tag) { tag_ = tag; }
+    void set_tag(std::string_view tag);
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
@@ -65,24 +67,27 @@ public:
     glm::vec3 local_position() const { return local_position_; }
     void set_local_position(glm::vec3 position) {
         local_position_ = position;
-        ++pose_changes_;
+        note_move();
     }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(glm::quat rotation) {
         local_rotation_ = glm::normalize(rotation);
-        ++pose_changes_;
+        note_move();
     }
     void set_local_euler(glm::vec3 degrees);
     glm::vec3 local_scale() const { return local_scale_; }
     void set_local_scale(glm::vec3 scale) {
         local_scale_ = scale;
-        ++pose_changes_;
+        note_move();
     }
     /// Changes whenever the world pose or scale may have changed (the count of this object's and its
     /// ancestors' transform changes), so that a reader can tell a pose it has already worked out.
     std::uint64_t pose_version() const {
         return parent_ == nullptr ? pose_changes_ : parent_->pose_version() + pose_changes_;
     }
+    /// Counts a fixed (standalone) collider on this object joining (+1) or leaving (-1) a physics
+    /// world, on it and its ancestors, so that their moves are told to the engine.
+    void count_fixed_collider(int change);
 
     // Transform in world space.
     glm::vec3 position() const;
@@ -121,18 +126,22 @@ private:
     void attach(std::unique_ptr<Component> component);
     void wake(Component& component);
     void refresh_active(bool parent_active);
+    /// Bumps the pose count and, when a fixed collider lies at or below, the engine's count of such moves.
+    void note_move();
 
     Engine& engine_;
     Id id_{};
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{untagged};
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool survives_scene_change_ = false;
     bool destroy_pending_ = false;
     Object* parent_ = nullptr;
+    std::uint64_t birth_ = 0;  ///< objects the engine created before this one: its place among its siblings
     std::uint64_t pose_changes_ = 0;
+    int fixed_colliders_below_ = 0;  ///< fixed colliders in a world on this object and its descendants
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     glm::vec3 local_position_{0.0f};

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace bw {
 
@@ -26,6 +27,15 @@ constexpr btScalar resting_depth = 0.005f;
 constexpr btScalar velocity_prediction = 0.5f;
 /// How far a ray asked to go forever goes: far beyond any level.
 constexpr float longest_ray = 1.0e5f;
+
+/// Takes a collider out of a list, if there, keeping the order of the rest. It looks from the end:
+/// what comes and goes (the lamps of a light, switched at each phase) joined last.
+bool take_out(std::vector<Collider*>& list, const Collider* collider) {
+    const auto found = std::find(list.rbegin(), list.rend(), collider);
+    if (found == list.rend()) return false;
+    list.erase(std::next(found).base());
+    return true;
+}
 
 /// True when the object or an ancestor waits for destruction at the end of the walk.
 bool doomed(const Object& object) {
@@ -84,6 +94,36 @@ void tell_side(const ContactTracker::Event& event, bool first) {
         tell(*listener, event, *other, first);
     }
 }
+
+/// Bullet's world, bringing bounds up to date before each step for the bodies only. Bullet's own loop
+/// asks every collision object whether it is awake, and the thousands of fixed colliders never are:
+/// they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's order,
+/// as its loop would.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    StepWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
+              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {}
+
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        awake_.clear();
+        for (RigidBody* body : bodies_) awake_.push_back(&body->bullet_body());
+        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        };
+        if (!std::is_sorted(awake_.begin(), awake_.end(), in_world_order)) {
+            std::sort(awake_.begin(), awake_.end(), in_world_order);
+        }
+        for (btCollisionObject* object : awake_) {
+            if (object->isActive()) updateSingleAabb(object);
+        }
+    }
+
+private:
+    const std::vector<RigidBody*>& bodies_;
+    std::vector<btCollisionObject*> awake_;  ///< kept between steps for its room
+};
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
@@ -93,8 +133,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<OverlapFilter>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_)) {
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);
@@ -147,13 +186,17 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
     ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
     collider.world_ = this;
+    // The tree tells of moves above fixed colliders only: one riding on a body moves with it.
+    if (collider.owner_.body != nullptr) riders_.push_back(&collider);
+    else collider.object().count_fixed_collider(1);
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
     ray_grid_.remove(collider.bullet_object());
     world_->removeCollisionObject(&collider.bullet_object());
-    std::erase(colliders_, &collider);
+    take_out(colliders_, &collider);
     collider.world_ = nullptr;
+    if (!take_out(riders_, &collider)) collider.object().count_fixed_collider(-1);
 }
 
 void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
@@ -166,7 +209,14 @@ void PhysicsWorld::step(double dt) {
         body->push_pose();
         body->remember_velocity();
     }
-    for (Collider* collider : colliders_) collider->push_pose();
+    // Thousands of buildings, trees and lamps never move: only a move the object tree reported
+    // makes them look at their poses again. The few riding on a body look every step.
+    if (synced_collider_moves_ != engine_.fixed_collider_moves()) {
+        for (Collider* collider : colliders_) collider->push_pose();
+        synced_collider_moves_ = engine_.fixed_collider_moves();
+    } else {
+        for (Collider* collider : riders_) collider->push_pose();
+    }
     // One Bullet step of exactly dt: no sub-steps, no interpolation.
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
     for (RigidBody* body : bodies_) {

@@ -95,6 +95,11 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<RigidBody*> bodies_;      ///< in the world, in joining order; each leaves before it dies
     std::vector<Collider*> colliders_;    ///< standalone (static and trigger) colliders, likewise
+    /// Those of `colliders_` below a body (triggers riding on a bus), in the same order: they are
+    /// looked at every step, as their body moves in most.
+    std::vector<Collider*> riders_;
+    /// The engine's count of fixed-collider moves when `colliders_` last caught up; none before the first step.
+    std::optional<std::uint64_t> synced_collider_moves_;
     ContactTracker contacts_;
     RayGrid ray_grid_;  ///< every object of the broadphase, for short rays
     /// Room for the objects a ray tests, kept between rays.

@@ -12,9 +12,13 @@
 namespace bw {
 
 namespace {
-/// Metres a side: a car and its stretched bounds take one to four cells.
+/// Metres a side of a fine cell: a car and its stretched bounds take one to four.
 constexpr btScalar cell_size = 8.0f;
-/// An object over more cells than this (the ground, a long road) is tested by every ray instead.
+/// Fine cells a side of a coarse cell, so that a 200 m ground tile or a long road takes a few.
+constexpr btScalar coarse_share = 16.0f;
+constexpr int levels = 2;
+/// An object over more cells than this of the fine grid goes to the coarse one; over more than this
+/// of the coarse one too, it is tested by every ray instead.
 constexpr std::int64_t most_cells_of_object = 64;
 /// A ray over more cells than this walks Bullet's trees instead; it is rare (a look far ahead).
 constexpr std::int64_t most_cells_of_ray = 64;
@@ -28,8 +32,9 @@ constexpr btScalar farthest_cell = 1 << 28;
 constexpr btScalar rounding_margin = 0.01f;
 constexpr btScalar rounding_share = 1.0e-5f;
 
-std::int32_t cell_at(btScalar coordinate) {
-    return static_cast<std::int32_t>(std::clamp(std::floor(coordinate / cell_size), -farthest_cell, farthest_cell));
+std::int32_t cell_at(btScalar coordinate, int level) {
+    const btScalar size = level == 0 ? cell_size : cell_size * coarse_share;
+    return static_cast<std::int32_t>(std::clamp(std::floor(coordinate / size), -farthest_cell, farthest_cell));
 }
 
 std::int64_t cell_count(std::int32_t x0, std::int32_t z0, std::int32_t x1, std::int32_t z1) {
@@ -62,21 +67,28 @@ RayGrid::Cells RayGrid::cells_of(const Bounds& bounds) {
     const bool sound = std::isfinite(low.x()) && std::isfinite(low.z()) && std::isfinite(high.x()) &&
                        std::isfinite(high.z()) && low.x() <= high.x() && low.z() <= high.z();
     if (!sound) return Cells{.wide = true};
-    const Cells cells{cell_at(low.x()), cell_at(low.z()), cell_at(high.x()), cell_at(high.z())};
-    if (cell_count(cells.x0, cells.z0, cells.x1, cells.z1) > most_cells_of_object) return Cells{.wide = true};
-    return cells;
+    for (int level = 0; level < levels; ++level) {
+        const Cells cells{.x0 = cell_at(low.x(), level),
+                          .z0 = cell_at(low.z(), level),
+                          .x1 = cell_at(high.x(), level),
+                          .z1 = cell_at(high.z(), level),
+                          .level = level};
+        if (cell_count(cells.x0, cells.z0, cells.x1, cells.z1) <= most_cells_of_object) return cells;
+    }
+    return Cells{.wide = true};
 }
 
-std::size_t RayGrid::bucket_of(std::int32_t x, std::int32_t z) const {
-    const std::uint32_t hash =
-        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
+std::size_t RayGrid::bucket_of(std::int32_t x, std::int32_t z, int level) const {
+    const std::uint32_t hash = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u ^
+                               static_cast<std::uint32_t>(level) * 0xC2B2AE3Du;
     return hash & (buckets_.size() - 1);
 }
 
-RayGrid::Filing& RayGrid::filing_of(int slot, std::int32_t x, std::int32_t z) {
-    std::vector<Filing>& filings = buckets_[bucket_of(x, z)];
-    return *std::find_if(filings.begin(), filings.end(),
-                         [&](const Filing& f) { return f.slot == slot && f.x == x && f.z == z; });
+RayGrid::Filing& RayGrid::filing_of(int slot, std::int32_t x, std::int32_t z, int level) {
+    std::vector<Filing>& filings = buckets_[bucket_of(x, z, level)];
+    return *std::find_if(filings.begin(), filings.end(), [&](const Filing& f) {
+        return f.slot == slot && f.x == x && f.z == z && f.level == level;
+    });
 }
 
 void RayGrid::add(const btCollisionObject& object, CollisionOwner& owner, bool followed) {
@@ -121,7 +133,7 @@ void RayGrid::refile(const btCollisionObject& object) {
     }
     entry.bounds = bounds;
     for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
-        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) filing_of(slot, x, z).bounds = bounds;
+        for (std::int32_t z = cells.z0; z <= cells.z1; ++z) filing_of(slot, x, z, cells.level).bounds = bounds;
     }
 }
 
@@ -134,7 +146,7 @@ void RayGrid::file(int slot) {
     }
     for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
         for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
-            buckets_[bucket_of(x, z)].push_back({entry.bounds, x, z, slot});
+            buckets_[bucket_of(x, z, cells.level)].push_back({entry.bounds, x, z, slot, cells.level});
         }
     }
 }
@@ -148,8 +160,8 @@ void RayGrid::unfile(int slot) {
     }
     for (std::int32_t x = cells.x0; x <= cells.x1; ++x) {
         for (std::int32_t z = cells.z0; z <= cells.z1; ++z) {
-            std::vector<Filing>& filings = buckets_[bucket_of(x, z)];
-            filing_of(slot, x, z) = filings.back();
+            std::vector<Filing>& filings = buckets_[bucket_of(x, z, cells.level)];
+            filing_of(slot, x, z, cells.level) = filings.back();
             filings.pop_back();
         }
     }
@@ -165,11 +177,13 @@ bool RayGrid::gather(const btVector3& from, const btVector3& to, const btBroadph
                      std::vector<const btBroadphaseProxy*>& found) const {
     const btScalar reach = std::max({std::abs(from.x()), std::abs(from.z()), std::abs(to.x()), std::abs(to.z())});
     const btScalar margin = rounding_margin + rounding_share * reach;
-    const std::int32_t x0 = cell_at(std::min(from.x(), to.x()) - margin);
-    const std::int32_t z0 = cell_at(std::min(from.z(), to.z()) - margin);
-    const std::int32_t x1 = cell_at(std::max(from.x(), to.x()) + margin);
-    const std::int32_t z1 = cell_at(std::max(from.z(), to.z()) + margin);
-    if (cell_count(x0, z0, x1, z1) > most_cells_of_ray) return false;
+    const btScalar low_x = std::min(from.x(), to.x()) - margin;
+    const btScalar low_z = std::min(from.z(), to.z()) - margin;
+    const btScalar high_x = std::max(from.x(), to.x()) + margin;
+    const btScalar high_z = std::max(from.z(), to.z()) + margin;
+    if (cell_count(cell_at(low_x, 0), cell_at(low_z, 0), cell_at(high_x, 0), cell_at(high_z, 0)) > most_cells_of_ray) {
+        return false;
+    }
     if (++query_ == 0) {
         // After four billion rays the count starts again: no object may look found already.
         for (const Entry& entry : entries_) entry.seen = 0;
@@ -191,12 +205,18 @@ bool RayGrid::gather(const btVector3& from, const btVector3& to, const btBroadph
         if (crosses(from, ray, bounds.low, bounds.high)) consider(slot);
     }
     if (buckets_.empty()) return true;
-    for (std::int32_t x = x0; x <= x1; ++x) {
-        for (std::int32_t z = z0; z <= z1; ++z) {
-            for (const Filing& filing : buckets_[bucket_of(x, z)]) {
-                // A bucket also holds other cells' objects; those are found in their own cells.
-                if (filing.x == x && filing.z == z && crosses(from, ray, filing.bounds.low, filing.bounds.high)) {
-                    consider(filing.slot);
+    for (int level = 0; level < levels; ++level) {
+        const std::int32_t x1 = cell_at(high_x, level);
+        const std::int32_t z0 = cell_at(low_z, level);
+        const std::int32_t z1 = cell_at(high_z, level);
+        for (std::int32_t x = cell_at(low_x, level); x <= x1; ++x) {
+            for (std::int32_t z = z0; z <= z1; ++z) {
+                for (const Filing& filing : buckets_[bucket_of(x, z, level)]) {
+                    // A bucket also holds other cells' objects; those are found in their own cells.
+                    if (filing.x == x && filing.z == z && filing.level == level &&
+                        crosses(from, ray, filing.bounds.low, filing.bounds.high)) {
+                        consider(filing.slot);
+                    }
                 }
             }
         }

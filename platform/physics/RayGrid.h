@@ -20,6 +20,9 @@ struct CollisionOwner;
 /// candidates: each is kept only when the ray crosses the bounds the broadphase holds for it now, with
 /// Bullet's own test, so a ray finds exactly the objects that Bullet's tree walk would.
 ///
+/// What is too big for the grid's cells (a ground tile, a long road) is filed in the cells of a
+/// coarser one; only what is too big for those too is tested by every ray.
+///
 /// Bullet changes an object's bounds when it is added, when its bounds are brought up to date (for
 /// an active body in every step), and when it shrinks them to fit; the world refiles an object after
 /// each of the first two, so the cells filed always cover its bounds.
@@ -40,13 +43,15 @@ public:
                 std::vector<const btBroadphaseProxy*>& found) const;
 
 private:
-    /// Cells from (x0, z0) to (x1, z1), both included; a wide object is in none of them.
+    /// Cells from (x0, z0) to (x1, z1), both included, of the fine grid (level 0) or the coarse one
+    /// (level 1); a wide object is in none of them.
     struct Cells {
         std::int32_t x0 = 0;
         std::int32_t z0 = 0;
         std::int32_t x1 = -1;
         std::int32_t z1 = -1;
         bool wide = false;
+        int level = 0;
 
         bool operator==(const Cells&) const = default;
     };
@@ -73,20 +78,21 @@ private:
         std::int32_t x = 0;
         std::int32_t z = 0;
         int slot = 0;
+        int level = 0;
     };
 
     static Bounds bounds_of(const btBroadphaseProxy& proxy);
     static Cells cells_of(const Bounds& bounds);
-    /// The bucket that holds cell (x, z); the number of buckets is a power of two.
-    std::size_t bucket_of(std::int32_t x, std::int32_t z) const;
-    Filing& filing_of(int slot, std::int32_t x, std::int32_t z);
+    /// The bucket that holds cell (x, z) of a level; the number of buckets is a power of two.
+    std::size_t bucket_of(std::int32_t x, std::int32_t z, int level) const;
+    Filing& filing_of(int slot, std::int32_t x, std::int32_t z, int level);
     void file(int slot);
     void unfile(int slot);
     void grow();
 
     std::vector<Entry> entries_;
     std::vector<int> wide_;                     ///< slots of objects too wide for the cells
-    std::vector<std::vector<Filing>> buckets_;  ///< cells hashed into buckets; a bucket may hold several cells
+    std::vector<std::vector<Filing>> buckets_;  ///< cells of both levels hashed into buckets; a bucket may hold several cells
     mutable std::uint32_t query_ = 0;           ///< counts queries, so that an object is found once in each
 };
 

@@ -21,6 +21,8 @@ namespace {
 constexpr float least_flat_heading = 0.1f;
 /// A lane runs the vehicle's way when it turns from its heading by less than 60 degrees.
 constexpr float same_way = 0.5f;
+/// m from the origin within which every sum and product of a spot's search stays finite.
+constexpr float far_coordinate = 1.0e6f;
 
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 
@@ -114,6 +116,24 @@ std::optional<RecoverySpot> VehicleRecovery::spot() const {
     return std::nullopt;
 }
 
+bool VehicleRecovery::has_spot() const {
+    const VehicleController* vehicle = watched();
+    if (vehicle == nullptr) return false;
+    const auto near = [](glm::vec2 v) { return std::abs(v.x) < far_coordinate && std::abs(v.y) < far_coordinate; };
+    // Within reach of the origin every lane of some length scores a finite distance, so the first one
+    // makes a spot; only points beyond it (or not finite) need the search itself.
+    if (!near(flat(vehicle->object().position())) || !(std::abs(wrong_way_penalty) < far_coordinate)) {
+        return spot().has_value();
+    }
+    bool any = false;
+    for (const RecoveryLane& lane : current_lanes()) {
+        if (!near(flat(lane.from)) || !near(flat(lane.to))) return spot().has_value();
+        const glm::vec2 along = flat(lane.to - lane.from);
+        any = any || glm::dot(along, along) >= 1e-6f;
+    }
+    return any;
+}
+
 void VehicleRecovery::OnResetButton() {
     if (VehicleController* vehicle = watched()) recover(*vehicle);
 }
@@ -148,7 +168,7 @@ void VehicleRecovery::fixed_update() {
         // Once shown, the button waits for the driver, who may have let go of the pedal to reach it.
         trouble_time_ = 0.0;
     }
-    show_button(trouble_time_ >= trouble_seconds - Clock::epsilon && spot().has_value());
+    show_button(trouble_time_ >= trouble_seconds - Clock::epsilon && has_spot());
 }
 
 void VehicleRecovery::show_button(bool shown) {

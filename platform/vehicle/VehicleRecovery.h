@@ -62,6 +62,9 @@ public:
     /// `wrong_way_penalty`) that lies `setback` or more behind it along its heading, or when no lane
     /// has such a point, the nearest lane point of all. None without a vehicle or a lane.
     std::optional<RecoverySpot> spot() const;
+    /// Whether `spot` would find one, without its search in most worlds: the button asks every step
+    /// while the vehicle is in trouble.
+    bool has_spot() const;
 
     /// The reset button's handler: puts the watched vehicle back (see `spot`).
     void OnResetButton();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace bw::test {
 namespace {
@@ -37,6 +39,27 @@ struct Grower : Script<Grower> {
         if (switch_off) object().set_active(false);
     }
 };
+
+/// Looks for a tag when its object is switched off, while the switch is still being told below it.
+struct TagWatcher : Script<TagWatcher> {
+    static constexpr const char* script_name = "TagWatcher";
+    static void describe(ScriptBuilder<TagWatcher>&) {}
+    std::optional<Object*> seen;
+    void on_disable() override { seen = engine().find_with_tag("Stop"); }
+};
+
+/// What a walk of the whole tree finds: it stops at inactive objects and goes parents first,
+/// siblings in order.
+std::vector<Object*> walk_for(const Engine& engine, std::string_view tag) {
+    std::vector<Object*> found;
+    const std::function<void(Object&)> visit = [&](Object& o) {
+        if (!o.active_in_hierarchy()) return;
+        if (o.tag() == tag) found.push_back(&o);
+        for (std::size_t i = 0; i < o.child_count(); ++i) visit(o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(*root);
+    return found;
+}
 
 struct Killer : Script<Killer> {
     static constexpr const char* script_name = "Killer";
@@ -200,6 +223,55 @@ TEST(Objects, FindByTagAndNameSeeOnlyActiveObjectsInTreeOrder) {
     EXPECT_EQ(root.find_path("shown/deep"), &deep);
     EXPECT_EQ(&root.child(0), &hidden);
     EXPECT_EQ(deep.path(), "root/shown/deep");
+}
+
+TEST(Objects, FindByTagKeepsTreeOrderThroughRetagsActivityAndDestruction) {
+    Engine engine;
+    Object& a = engine.create("a");
+    Object& b = engine.create("b");
+    Object& a1 = engine.create("a1", &a);
+    Object& b1 = engine.create("b1", &b);
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"a later root's child tagged first", [&] { b1.set_tag("Stop"); }},
+        {"an earlier root's child tagged after", [&] { a1.set_tag("Stop"); }},
+        {"a parent tagged after its child", [&] { a.set_tag("Stop"); }},
+        {"a child created after the later root's", [&] { engine.create("late", &a1).set_tag("Stop"); }},
+        {"retagged away", [&] { a1.set_tag("Coin"); }},
+        {"retagged back", [&] { a1.set_tag("Stop"); }},
+        {"renamed", [&] { a1.set_name("b1"); }},
+        {"a parent switched off", [&] { a1.set_active(false); }},
+        {"switched on again", [&] { a1.set_active(true); }},
+        {"given the default tag", [&] { b1.set_tag(untagged); }},
+        {"a tagged subtree destroyed", [&] { engine.destroy(a1); }},
+        {"the last tagged destroyed", [&] { engine.destroy(a); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (const char* tag : {"Stop", "Coin", "Untagged"}) {
+            const std::vector<Object*> walked = walk_for(engine, tag);
+            EXPECT_EQ(engine.find_all_with_tag(tag), walked) << step.what << ", " << tag;
+            EXPECT_EQ(engine.find_with_tag(tag), walked.empty() ? nullptr : walked.front()) << step.what << ", " << tag;
+        }
+        if (std::string_view(step.what) == "a child created after the later root's") {
+            const std::vector<Object*> listed = engine.find_all_with_tag("Stop");
+            ASSERT_EQ(listed.size(), 4u);
+            EXPECT_EQ(listed[2]->name(), "late") << "before the later root's child, created earlier";
+        }
+    }
+}
+
+TEST(Objects, FindByTagDuringASwitchOffSeesNothingBelowIt) {
+    Engine engine;
+    Object& yard = engine.create("yard");
+    TagWatcher& watcher = yard.add<TagWatcher>();
+    engine.create("stop", &yard).set_tag("Stop");
+    yard.set_active(false);
+    ASSERT_TRUE(watcher.seen.has_value());
+    EXPECT_EQ(*watcher.seen, nullptr);
 }
 
 }  // namespace

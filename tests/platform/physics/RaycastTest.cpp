@@ -287,6 +287,134 @@ TEST_F(RaycastTest, AStaticFollowsWhatMovesAnAncestorOnceStepped) {
     }
 }
 
+TEST_F(RaycastTest, AStaticStillFollowsItsAncestorAfterItOrASiblingLeftTheWorld) {
+    // The tree tells the world of a move only while it knows of a static below: leaving and coming
+    // back, or a sibling going, must not make it forget the one that stays.
+    struct Case {
+        const char* before;
+        std::function<void(Object& post, Object& sibling)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&, Object&) {}},
+        {"post disabled and enabled", [](Object& p, Object&) {
+             p.get<Collider>()->set_enabled(false);
+             p.get<Collider>()->set_enabled(true);
+         }},
+        {"post deactivated and activated", [](Object& p, Object&) {
+             p.set_active(false);
+             p.set_active(true);
+         }},
+        {"sibling destroyed", [this](Object&, Object& s) { engine.destroy(s); }},
+        {"sibling disabled", [](Object&, Object& s) { s.get<Collider>()->set_enabled(false); }},
+    };
+    for (const Case& c : cases) {
+        Object& yard = make(std::string("Yard after ") + c.before, {0, 0, 0});
+        Object& post = engine.create("Post", &yard);
+        post.set_local_position({10, 0, 0});
+        box(post, {1, 1, 1});
+        Object& sibling = engine.create("Sibling", &yard);
+        sibling.set_local_position({-10, 0, 0});
+        box(sibling, {1, 1, 1});
+        run(1);
+        c.apply(post, sibling);
+        // Two frames of 1/60 s hold at least one physics step.
+        run(2);
+        ASSERT_TRUE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.before;
+        yard.set_position({0, 0, 20});
+        run(2);
+        EXPECT_FALSE(engine.physics().raycast({10, 5, 0}, {0, -1, 0}, 10.0f)) << c.before;
+        EXPECT_TRUE(engine.physics().raycast({10, 5, 20}, {0, -1, 0}, 10.0f)) << c.before;
+        engine.destroy(yard);
+        run(1);
+    }
+}
+
+TEST_F(RaycastTest, ATriggerRidingOnABodyFollowsItWhileNothingFixedMoves) {
+    ground({400, 1, 40});
+    box(make("Post", {-50, 1, 0}), {1, 1, 1});
+    Object& cart = make("Cart", {0, 1, 0});
+    body(cart, BodyType::kinematic);
+    box(make("Sensor", {0, 2, 0}, &cart), {1, 1, 1}, true);
+    run(2);
+    for (const float x : {5.0f, 10.0f, 15.0f}) {
+        cart.set_position({x, 1, 0});
+        run(1);
+        const auto hit = engine.physics().raycast({x, 10, 0}, {0, -1, 0}, 20.0f);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_EQ(hit->object->name(), "Sensor") << x;
+        EXPECT_NEAR(hit->distance, 7.5f, 1e-3f) << x;
+    }
+}
+
+TEST_F(RaycastTest, ObjectsOfEverySizeAreHitOverAllTheGroundTheyCover) {
+    // From a box of a few metres to slabs of hundreds and thousands, laid across the lines between
+    // the cells colliders are filed in, each higher than the ones it overlaps.
+    struct Slab {
+        const char* name;
+        glm::vec2 centre;
+        glm::vec2 size;
+        float top;
+    };
+    const Slab slabs[] = {
+        {"Country", {-300, 200}, {3000, 2600}, 0.0f},
+        {"Tile", {128, -128}, {200, 200}, 1.0f},
+        {"Road", {-256, 60}, {600, 12}, 2.0f},
+        {"Lane", {300, 7}, {90, 4}, 3.0f},
+        {"Kiosk", {0, 0}, {3, 3}, 4.0f},
+    };
+    std::vector<Object*> made;
+    for (const Slab& slab : slabs) {
+        made.push_back(&make(slab.name, {slab.centre.x, slab.top - 0.5f, slab.centre.y}));
+        box(*made.back(), {slab.size.x, 1.0f, slab.size.y});
+    }
+    const auto expect_hits = [&](glm::vec2 offset) {
+        for (const Slab& slab : slabs) {
+            for (const glm::vec2 side : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+                const glm::vec2 at = offset + slab.centre + side * (slab.size / 2.0f - 0.25f);
+                SCOPED_TRACE(testing::Message() << slab.name << " at " << at.x << ", " << at.y);
+                const auto hit = engine.physics().raycast({at.x, 10, at.y}, {0, -1, 0}, 20.0f);
+                ASSERT_TRUE(hit);
+                // A higher slab over the same ground may be hit first, never a lower one.
+                if (hit->object->name() == slab.name) EXPECT_NEAR(hit->distance, 10.0f - slab.top, 1e-3f);
+                else EXPECT_LT(hit->distance, 10.0f - slab.top);
+            }
+        }
+    };
+    run(1);
+    expect_hits({0, 0});
+    // Moved by a script, each is filed again where it went, several cells of every size away.
+    const glm::vec2 offset{300, -200};
+    for (Object* object : made) object->set_position(object->position() + glm::vec3(offset.x, 0, offset.y));
+    run(1);
+    expect_hits(offset);
+}
+
+TEST_F(RaycastTest, EveryMovingBodyIsSeenWhereItWentAfterOthersLeftTheWorld) {
+    // Bullet fills the gap a leaving object makes with its last one: the bodies' bounds are still
+    // all brought up to date.
+    ground({400, 1, 40});
+    std::vector<Object*> carts;
+    for (int i = 0; i < 5; ++i) {
+        carts.push_back(&make("Cart" + std::to_string(i), {10.0f * static_cast<float>(i), 1, 0}));
+        body(*carts.back(), i % 2 == 0 ? BodyType::kinematic : BodyType::dynamic);
+        box(*carts.back(), {1, 1, 1});
+    }
+    box(make("Post", {-30, 1, 0}), {1, 1, 1});
+    run(1);
+    engine.destroy(*carts[0]);
+    carts[3]->set_active(false);
+    carts[3]->set_active(true);
+    for (const float z : {8.0f, 16.0f}) {
+        for (std::size_t i = 1; i < carts.size(); ++i) carts[i]->set_position({10.0f * static_cast<float>(i), 1, z});
+        run(1);
+        for (std::size_t i = 1; i < carts.size(); ++i) {
+            const auto hit = engine.physics().raycast({10.0f * static_cast<float>(i), 10, z}, {0, -1, 0}, 20.0f);
+            ASSERT_TRUE(hit) << i << " at " << z;
+            EXPECT_EQ(hit->object, carts[i]) << z;
+        }
+    }
+}
+
 TEST_F(RaycastTest, AKeptHitReadsAsGoneOnceWhatItMetIsDestroyed) {
     ground({100, 1, 4});
     Object& cart = make("Cart", {0, 3, 0});
