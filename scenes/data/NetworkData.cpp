@@ -20,6 +20,8 @@ constexpr std::size_t most_roads_at_junction = 4;
 constexpr float shortest_open_road = 1.0f;
 /// A sharper bend would fold the road back over itself.
 constexpr float most_bend_degrees = 120.0f;
+/// m apart at least, a bend from the control point before it
+constexpr float nearest_bends = 1.0f;
 
 Junction read_junction(const DataReader& entry, glm::vec2 ground, const std::vector<Junction>& before) {
     Junction junction{entry.field("id").text(), entry.field("position").point_on_ground(ground)};
@@ -66,12 +68,46 @@ void check_junctions(const DataReader& entry, const RoadNetwork& network) {
     }
 }
 
-/// Degrees the road turns from leaving `from` toward its bend to reaching `to` from it.
-float bend_degrees(const NetworkRoad& road, const std::function<glm::vec2(std::size_t)>& junction_at) {
-    const glm::vec2 out = *road.bend - junction_at(road.from);
-    const glm::vec2 in = junction_at(road.to) - *road.bend;
+/// Degrees a road turns at a bend between control points `before` and `after`.
+float turn_at(glm::vec2 before, glm::vec2 bend, glm::vec2 after) {
+    const glm::vec2 out = bend - before;
+    const glm::vec2 in = after - bend;
     if (glm::length(out) < 1e-3f || glm::length(in) < 1e-3f) return 0.0f;
     return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(out), glm::normalize(in)), -1.0f, 1.0f)));
+}
+
+/// Checks the road's bends, each against the control points either side of it (a junction or the
+/// bend next to it): apart from both, so each arc has a way to run, and turning the road no more
+/// than it can. A lone `bend` on a junction is a straight road, as it always read.
+void check_bends(const std::vector<DataReader>& fields, const std::vector<glm::vec2>& bends, glm::vec2 from,
+                 glm::vec2 to) {
+    for (std::size_t i = 0; i < bends.size(); ++i) {
+        const glm::vec2 before = i == 0 ? from : bends[i - 1];
+        const glm::vec2 after = i + 1 == bends.size() ? to : bends[i + 1];
+        if (bends.size() > 1 && glm::distance(before, bends[i]) < nearest_bends) {
+            fields[i].fail(i == 0 ? "a bend at least 1 m from junction \"from\"" : "a bend at least 1 m from the bend before");
+        }
+        if (bends.size() > 1 && i + 1 == bends.size() && glm::distance(bends[i], to) < nearest_bends) {
+            fields[i].fail("a bend at least 1 m from junction \"to\"");
+        }
+        if (turn_at(before, bends[i], after) > most_bend_degrees) fields[i].fail("a bend that turns the road at most 120 degrees");
+    }
+}
+
+/// The road's one `bend` or its list of `bends`, in order from its `from` junction.
+std::vector<glm::vec2> read_bends(const DataReader& entry, glm::vec2 ground, glm::vec2 from, glm::vec2 to) {
+    std::vector<glm::vec2> bends;
+    std::vector<DataReader> fields;
+    if (entry.has("bend")) {
+        if (entry.has("bends")) entry.field("bends").fail("either \"bend\" or \"bends\", not both");
+        fields.push_back(entry.field("bend"));
+    } else if (entry.has("bends")) {
+        const std::size_t count = entry.each("bends", most_bends, [&](const DataReader& bend) { fields.push_back(bend); });
+        if (count == 0) entry.field("bends").fail("one bend at least");
+    }
+    for (const DataReader& field : fields) bends.push_back(field.point_on_ground(ground));
+    check_bends(fields, bends, from, to);
+    return bends;
 }
 
 NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<std::string, std::size_t>& ids,
@@ -83,12 +119,7 @@ NetworkRoad read_road(const DataReader& entry, glm::vec2 ground, const std::map<
     road.lanes = entry.field("lanes").whole_in(1, most_lanes);
     road.lane_width = static_cast<float>(entry.field("lane_width").number_in(2.5, 6.0));
     road.speed_kmh = static_cast<float>(entry.field("speed").number_in(10.0, 130.0));
-    if (entry.has("bend")) {
-        road.bend = entry.field("bend").point_on_ground(ground);
-        if (bend_degrees(road, junction_at) > most_bend_degrees) {
-            entry.field("bend").fail("a bend that turns the road at most 120 degrees");
-        }
-    }
+    road.bends = read_bends(entry, ground, junction_at(road.from), junction_at(road.to));
     return road;
 }
 

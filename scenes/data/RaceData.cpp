@@ -26,6 +26,13 @@ std::vector<glm::vec2> route_through_finish(const DataReader& entry, glm::vec2 s
     return route;
 }
 
+/// The limit of the road under the middle of each piece of `route`, km/h.
+std::vector<float> limits_along(const std::vector<glm::vec2>& route, const RouteFinder& finder) {
+    std::vector<float> limits;
+    for (std::size_t i = 1; i < route.size(); ++i) limits.push_back(finder.limit_near((route[i - 1] + route[i]) / 2.0f));
+    return limits;
+}
+
 }  // namespace
 
 FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 start, glm::vec2 ground_size,
@@ -35,6 +42,7 @@ FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 sta
     run.finish = finish.field("position").point_on_ground(ground_size);
     run.finish_heading = heading_of(finish);
     run.route = route_through_finish(entry.field("route"), start, ground_size, finder, run.finish);
+    run.limits_kmh = limits_along(run.route, finder);
     if (timed) {
         if (entry.has("opponents")) entry.field("opponents").fail("no opponents in a timed level");
         run.seconds = entry.field("seconds").whole_in(1, longest_clock);
@@ -47,6 +55,7 @@ FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 sta
         opponent.heading = heading_of(rival);
         opponent.pace_kmh = static_cast<float>(rival.field("pace").number_in(5.0, 120.0));
         opponent.route = route_through_finish(rival.field("route"), opponent.start, ground_size, finder, run.finish);
+        opponent.limits_kmh = limits_along(opponent.route, finder);
         run.opponents.push_back(std::move(opponent));
     });
     if (opponents == 0) entry.field("opponents").fail("at least one opponent");

@@ -15,13 +15,15 @@ struct OpponentData {
     glm::vec2 start{0.0f};
     float heading = 0.0f;            ///< degrees about +Y, 0 = facing +Z
     std::vector<glm::vec2> route;    ///< x, z from its start through the finish and a little past it
-    float pace_kmh = 30.0f;          ///< what it cruises at on the straight
+    float pace_kmh = 30.0f;          ///< what it cruises at on the straight in town
+    std::vector<float> limits_kmh;   ///< the road's limit on each piece of `route`, km/h
 };
 
 /// A level that ends at a finish: the player's way there, the finish across the road, and either
 /// opponents to beat to it (a race) or a clock to beat (a timed level).
 struct FinishRunData {
     std::vector<glm::vec2> route;      ///< x, z from the level's start through the finish and past it
+    std::vector<float> limits_kmh;     ///< the road's limit on each piece of `route`, km/h
     glm::vec2 finish{0.0f};            ///< centre of the finish volume
     float finish_heading = 0.0f;       ///< the way across it, degrees about +Y
     std::vector<OpponentData> opponents;

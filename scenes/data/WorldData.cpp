@@ -55,7 +55,7 @@ TunnelData read_tunnel(const DataReader& entry, const RoadNetwork& network, cons
     for (std::size_t r = 0; r < network.roads.size(); ++r) {
         const NetworkRoad& road = network.roads[r];
         if (!((road.from == from && road.to == to) || (road.from == to && road.to == from))) continue;
-        if (road.bend) entry.fail("a straight road (this one bends)");
+        if (!road.bends.empty()) entry.fail("a straight road (this one bends)");
         if (std::any_of(before.begin(), before.end(), [r](const TunnelData& t) { return t.road == r; })) {
             entry.fail("a road no other tunnel covers");
         }

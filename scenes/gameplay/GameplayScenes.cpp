@@ -177,13 +177,14 @@ void build_gameplay(bw::Engine& engine, const GameplaySceneEntry& scene, const S
 }
 
 /// Each level's way to its finish, for the autopilot; none for a level without a finish run.
-std::vector<std::optional<std::vector<glm::vec2>>> finish_routes(const SceneData& data) {
-    std::vector<std::optional<std::vector<glm::vec2>>> routes;
+std::vector<std::optional<FinishWay>> finish_ways(const SceneData& data) {
+    std::vector<std::optional<FinishWay>> ways;
     for (const LevelData& level : data.levels) {
-        if (level.finish_run) routes.emplace_back(level.finish_run->route);
-        else routes.emplace_back();
+        const auto& run = level.finish_run;
+        if (run) ways.push_back(FinishWay{run->route, RacePace(run->route, run->limits_kmh, RaceBot::cruise_kmh)});
+        else ways.emplace_back();
     }
-    return routes;
+    return ways;
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ void register_gameplay_scenes(bw::SceneCatalog& catalog, const std::filesystem::
             require_carrier_levels(file, *data);
             make_bot = [plans = carrier_plans(*data)](bw::Engine&) { return std::make_unique<CarrierBot>(plans); };
         } else if (std::any_of(data->levels.begin(), data->levels.end(), [](const LevelData& l) { return l.finish_run.has_value(); })) {
-            make_bot = [routes = finish_routes(*data)](bw::Engine&) { return std::make_unique<RaceBot>(routes); };
+            make_bot = [ways = finish_ways(*data)](bw::Engine&) { return std::make_unique<RaceBot>(ways); };
         }
         catalog.add(
             {scene.name, scene.build_index,

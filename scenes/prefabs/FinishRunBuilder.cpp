@@ -61,7 +61,7 @@ void add_opponent(bw::Engine& engine, bw::Object& root, const OpponentData& data
     driver.follower.cruise_kmh = data.pace_kmh;
     driver.set_enabled(false);
     fit_light_probe(engine, vehicle, paint);
-    bus.add<RivalWatch>();
+    bus.add<RivalWatch>().pace.emplace(data.route, data.limits_kmh, data.pace_kmh);
     bus.add<Racing_Bus>();
     bus.set_active(true);
 }

@@ -28,9 +28,10 @@ bw::DriveInput RaceBot::drive(bw::Engine& engine) {
         const std::optional<std::size_t> level = shown_level();
         if (!level) return {};
         follower_.emplace();
-        follower_->cruise_kmh = cruise_kmh;
-        follower_->set_route(*routes_[*level]);
+        follower_->set_route(ways_[*level]->route);
+        level_ = *level;
     }
+    follower_->cruise_kmh = ways_[level_]->pace.kmh_at(follower_->along());
     const bw::Object* bus = engine.find_with_tag(tags::player);
     const auto* vehicle = bus != nullptr ? bus->get<bw::VehicleController>() : nullptr;
     if (vehicle == nullptr || !shown(game->controlpanel)) return {};
@@ -39,8 +40,8 @@ bw::DriveInput RaceBot::drive(bw::Engine& engine) {
 
 std::optional<std::size_t> RaceBot::shown_level() const {
     const GameManager_ZR& game = *GameManager_ZR::instance;
-    for (std::size_t i = 0; i < game.Levels.size() && i < routes_.size(); ++i) {
-        if (shown(game.Levels[i])) return routes_[i] ? std::optional<std::size_t>(i) : std::nullopt;
+    for (std::size_t i = 0; i < game.Levels.size() && i < ways_.size(); ++i) {
+        if (shown(game.Levels[i])) return ways_[i] ? std::optional<std::size_t>(i) : std::nullopt;
     }
     return std::nullopt;
 }

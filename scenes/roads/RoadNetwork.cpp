@@ -10,6 +10,9 @@ namespace {
 /// A curve is laid in pieces that turn at most this much each, so its edges stay smooth seen from
 /// the driver's seat.
 constexpr float piece_turn_degrees = 6.0f;
+/// A curve of several bends is a long one, seen for longer: finer pieces, and a first and last
+/// piece that leave and reach their junctions close enough to square for the junction to hold.
+constexpr float long_curve_piece_turn_degrees = 3.0f;
 constexpr int most_curve_pieces = 32;
 
 glm::vec2 bezier(glm::vec2 a, glm::vec2 control, glm::vec2 b, float t) {
@@ -27,13 +30,29 @@ glm::vec2 right_of(glm::vec2 way) { return {way.y, -way.x}; }
 }  // namespace
 
 std::vector<glm::vec2> centre_line(const RoadNetwork& network, const NetworkRoad& road) {
-    const glm::vec2 a = network.junctions[road.from].position;
-    const glm::vec2 b = network.junctions[road.to].position;
-    if (!road.bend || glm::length(*road.bend - a) < 1e-3f || glm::length(b - *road.bend) < 1e-3f) return {a, b};
-    const float turn = turn_degrees(*road.bend - a, b - *road.bend);
-    const int pieces = std::clamp(static_cast<int>(std::ceil(turn / piece_turn_degrees)), 1, most_curve_pieces);
-    std::vector<glm::vec2> line;
-    for (int i = 0; i <= pieces; ++i) line.push_back(bezier(a, *road.bend, b, static_cast<float>(i) / pieces));
+    // The curve's control points: the two junctions and the bends between, less any that would
+    // give a piece no way to run.
+    std::vector<glm::vec2> controls{network.junctions[road.from].position};
+    for (const glm::vec2 bend : road.bends) {
+        if (glm::distance(bend, controls.back()) >= 1e-3f) controls.push_back(bend);
+    }
+    const glm::vec2 end = network.junctions[road.to].position;
+    while (controls.size() > 1 && glm::distance(controls.back(), end) < 1e-3f) controls.pop_back();
+    controls.push_back(end);
+    if (controls.size() == 2) return controls;
+    // One arc per bend, each from the middle of the leg before its bend to the middle of the leg
+    // after (the first from the start, the last to the end): neighbours share a point and its way,
+    // so the whole road turns without a kink.
+    std::vector<glm::vec2> line{controls.front()};
+    const std::size_t last_bend = controls.size() - 2;
+    const float most_turn = last_bend > 1 ? long_curve_piece_turn_degrees : piece_turn_degrees;
+    for (std::size_t k = 1; k <= last_bend; ++k) {
+        const glm::vec2 from = k == 1 ? controls[0] : (controls[k - 1] + controls[k]) / 2.0f;
+        const glm::vec2 to = k == last_bend ? controls[k + 1] : (controls[k] + controls[k + 1]) / 2.0f;
+        const float turn = turn_degrees(controls[k] - from, to - controls[k]);
+        const int pieces = std::clamp(static_cast<int>(std::ceil(turn / most_turn)), 1, most_curve_pieces);
+        for (int i = 1; i <= pieces; ++i) line.push_back(bezier(from, controls[k], to, static_cast<float>(i) / pieces));
+    }
     return line;
 }
 

@@ -3,7 +3,6 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,15 @@ struct Junction {
 };
 
 /// A road between two junctions: as many lanes each way, all as wide, and a speed limit. A road with
-/// a bend is a curve that leaves `from` toward the bend and reaches `to` coming from it.
+/// bends is a smooth curve that leaves `from` toward the first bend, sweeps past each bend in turn,
+/// and reaches `to` coming from the last.
 struct NetworkRoad {
     std::size_t from = 0;  ///< index of the junction it starts at
     std::size_t to = 0;
     int lanes = 1;             ///< each way
     float lane_width = 5.0f;   ///< m
     float speed_kmh = 50.0f;
-    std::optional<glm::vec2> bend;  ///< x, z of the curve's control point
+    std::vector<glm::vec2> bends;  ///< x, z of the curve's control points, from `from` on
 
     /// m from one edge to the other
     float width() const { return 2.0f * static_cast<float>(lanes) * lane_width; }

@@ -140,6 +140,11 @@ float RouteFinder::distance_to_lane(glm::vec2 where) const {
     return lanes_.empty() ? std::numeric_limits<float>::max() : nearest(where).distance;
 }
 
+float RouteFinder::limit_near(glm::vec2 where) const {
+    constexpr float kmh_per_mps = 3.6f;
+    return lanes_.empty() ? 0.0f : lanes_[nearest(where).lane].speed * kmh_per_mps;
+}
+
 std::optional<std::vector<std::size_t>> RouteFinder::lanes_between(const Place& from, const Place& to) const {
     if (from.lane == to.lane && to.along >= from.along) return std::vector<std::size_t>{from.lane};
     // Shortest path over lanes: the cost of a lane is what it takes to reach its start, or, for a lane

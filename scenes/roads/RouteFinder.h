@@ -42,6 +42,9 @@ public:
     /// How far `where` lies from the nearest lane's line, m.
     float distance_to_lane(glm::vec2 where) const;
 
+    /// The limit of the road whose lane lies nearest to `where`, km/h; 0 without lanes.
+    float limit_near(glm::vec2 where) const;
+
 private:
     struct Place {
         std::size_t lane = 0;

@@ -40,6 +40,8 @@ TEST_P(RaceAutopilot, TheAutopilotBeatsTheOpponentToTheFinish) {
     const double seconds = race(bot.get());
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
     EXPECT_TRUE(body().kinematic()) << "the winner stands frozen at the finish";
+    // Races have no refuel points: the longest, out on the highway, must still be won on one tank.
+    EXPECT_GT(gm().fuel_img->fill_amount(), 0.02f) << "level " << GetParam() << " fuel left at the finish";
     for (const char* name : {"Opponent1", "Opponent2"}) {
         if (const bw::Object* rival = engine.find(name)) {
             EXPECT_GT(rival->get<bw::RouteDriver>()->follower.along(), 50.0f) << name << " was racing";
@@ -161,7 +163,7 @@ protected:
     }
 };
 
-// Level 7's opponent meets a red on its way; level 1's autopilot meets one at the corner before the finish.
+// Level 7's opponent meets a red on its way; level 15's autopilot meets one on the ring before the ramp.
 TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
     const LightRecord opponent = race(7, nullptr, true);
     EXPECT_TRUE(opponent.stood_at_red);
@@ -172,7 +174,7 @@ TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
 
 TEST_F(RaceAtTheLights, TheRacingAutopilotStandsAtARedAndGoesOnAtGreen) {
     const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
-    const LightRecord bus = race(1, bot.get(), false);
+    const LightRecord bus = race(15, bot.get(), false);
     EXPECT_TRUE(bus.stood_at_red);
     EXPECT_TRUE(bus.went_on_at_green);
     EXPECT_FALSE(bus.went_on_at_red);

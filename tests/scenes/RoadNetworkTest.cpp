@@ -58,6 +58,9 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
         std::vector<Edit> edits;
         std::string message;
     };
+    const auto curve = [](const nlohmann::json& bends) {
+        return nlohmann::json{{"from", "east"}, {"to", "north"}, {"lanes", 1}, {"lane_width", 5}, {"speed", 50}, {"bends", bends}};
+    };
     const Case cases[] = {
         {{}, "accepted"},
         {{{"/network/roads/0/to", "nowhere"}}, "network.roads[0].to: expected the id of a junction, found text \"nowhere\""},
@@ -80,6 +83,25 @@ TEST(RoadNetwork, ANetworkThatCouldNotBeLaidIsRefusedNamingTheRoadOrJunction) {
         {{{"/network/roads/4/bend", {150, 300}}}, "network.roads[4].bend[1]: expected a number from -250 to 250"},
         // A bend beyond the road's far end would fold it back over itself.
         {{{"/network/roads/1/bend", {200, 0}}}, "network.roads[1].bend: expected a bend that turns the road at most 120 degrees"},
+        // The bent road from the east (150, 0) to the north (0, 150) as a list of bends.
+        {{{"/network/roads/4", curve({{150, 75}, {75, 150}})}}, "accepted"},
+        {{{"/network/roads/4/bends", {{150, 150}}}}, "network.roads[4].bends: expected either \"bend\" or \"bends\", not both"},
+        {{{"/network/roads/4", curve(nlohmann::json::array())}}, "network.roads[4].bends: expected one bend at least"},
+        {{{"/network/roads/4", curve(5)}}, "network.roads[4].bends: expected a list, found 5"},
+        {{{"/network/roads/4", curve(std::vector<std::vector<int>>(17, {150, 150}))}},
+         "network.roads[4].bends: expected a list of at most 16"},
+        {{{"/network/roads/4", curve({{150, 75}, {150, 300}})}}, "network.roads[4].bends[1][1]: expected a number from -250 to 250"},
+        {{{"/network/roads/4", curve({{150, 0.5}, {75, 150}})}},
+         "network.roads[4].bends[0]: expected a bend at least 1 m from junction \"from\""},
+        {{{"/network/roads/4", curve({{150, 75}, {150, 75.5}, {75, 150}})}},
+         "network.roads[4].bends[1]: expected a bend at least 1 m from the bend before"},
+        {{{"/network/roads/4", curve({{150, 75}, {0.5, 150}})}},
+         "network.roads[4].bends[1]: expected a bend at least 1 m from junction \"to\""},
+        // Out past the east, then sharply back toward the middle: a fold at the first bend.
+        {{{"/network/roads/4", curve({{200, 100}, {50, 50}, {50, 150}})}},
+         "network.roads[4].bends[0]: expected a bend that turns the road at most 120 degrees"},
+        {{{"/network/roads/4", curve({{150, 75}, {100, 100}, {120, 200}})}},
+         "network.roads[4].bends[2]: expected a bend that turns the road at most 120 degrees"},
         {{{"/network/junctions/3/position", {100, -100}}},
          "network.roads[2].to: expected a road that leaves junction \"middle\" straight on from, or at right angles to, its others"},
         // A second bent road from the north to the east leaves the north by the same side as the first.

@@ -29,7 +29,7 @@ SceneData with_world(const char* name, std::uint32_t seed) {
         world.districts.push_back({static_cast<DistrictKind>(i), {x0, -half.y}, {x0 + scene.ground_size.x / kinds, half.y}});
     }
     for (std::size_t r = 0; r < scene.network.roads.size() && world.tunnels.empty(); ++r) {
-        if (!scene.network.roads[r].bend) world.tunnels.push_back({r});
+        if (scene.network.roads[r].bends.empty()) world.tunnels.push_back({r});
     }
     scene.world = world;
     return scene;
