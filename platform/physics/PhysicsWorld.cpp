@@ -120,6 +120,17 @@ public:
         }
     }
 
+    // Only bodies are kinematic, and each keeps its own state, so the world's thousands of fixed
+    // colliders need not be walked to find them.
+    void saveKinematicState(btScalar time_step) override {
+        for (RigidBody* body : bodies_) {
+            btRigidBody& bullet = body->bullet_body();
+            if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
+                bullet.saveKinematicState(time_step);
+            }
+        }
+    }
+
 private:
     const std::vector<RigidBody*>& bodies_;
     std::vector<btCollisionObject*> awake_;  ///< kept between steps for its room
