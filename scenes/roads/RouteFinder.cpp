@@ -70,6 +70,12 @@ std::vector<glm::vec2> rounded(const std::vector<glm::vec2>& line) {
 
 RouteFinder::RouteFinder(std::vector<TrafficLane> lanes)
     : lanes_(std::move(lanes)), beside_(lanes_.size()), kerb_(lanes_.size(), true) {
+    // A search asks for a lane's length each time it reaches the lane: measured once here.
+    for (const TrafficLane& lane : lanes_) {
+        float length = 0.0f;
+        for (std::size_t i = 1; i < lane.points.size(); ++i) length += glm::distance(lane.points[i - 1], lane.points[i]);
+        lengths_.push_back(length);
+    }
     std::map<std::tuple<std::size_t, bool, int>, std::size_t> at;
     for (std::size_t l = 0; l < lanes_.size(); ++l) at[{lanes_[l].road, lanes_[l].forward, lanes_[l].index}] = l;
     for (std::size_t l = 0; l < lanes_.size(); ++l) {
@@ -105,12 +111,7 @@ glm::vec2 RouteFinder::point_along(std::size_t lane, float along) const {
     return flat(points.front());
 }
 
-float RouteFinder::length_of_lane(std::size_t lane) const {
-    float length = 0.0f;
-    const std::vector<glm::vec3>& points = lanes_[lane].points;
-    for (std::size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
-    return length;
-}
+float RouteFinder::length_of_lane(std::size_t lane) const { return lengths_[lane]; }
 
 RouteFinder::Place RouteFinder::nearest(glm::vec2 where) const {
     Place best;

@@ -74,6 +74,7 @@ private:
     std::vector<TrafficLane> lanes_;
     std::vector<std::vector<std::size_t>> beside_;  ///< each lane's neighbours on its road, its way
     std::vector<bool> kerb_;                        ///< the lane is its road's outermost, its way
+    std::vector<float> lengths_;                    ///< m along each lane, first point to last
 };
 
 }  // namespace busway
