@@ -9,6 +9,7 @@
 #include "platform/physics/OverlapFilter.h"
 #include "platform/physics/RigidBody.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -95,27 +96,89 @@ void tell_side(const ContactTracker::Event& event, bool first) {
     }
 }
 
-/// Bullet's world, bringing bounds up to date before each step for the bodies only. Bullet's own loop
-/// asks every collision object whether it is awake, and the thousands of fixed colliders never are:
-/// they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's order,
-/// as its loop would.
+/// The bodies in Bullet's order of collision objects, which is the order its islands and solver take them
+/// in: kept so that skipping the fixed colliders changes nothing else.
+class BodiesInWorldOrder {
+public:
+    explicit BodiesInWorldOrder(const std::vector<RigidBody*>& bodies) : bodies_(bodies) {}
+
+    /// The bodies now in the world, in joining order.
+    const std::vector<RigidBody*>& list() const { return bodies_; }
+
+    /// The bodies now in the world, sorted by their index in Bullet's array.
+    const std::vector<btCollisionObject*>& sorted() {
+        list_.clear();
+        for (RigidBody* body : bodies_) list_.push_back(&body->bullet_body());
+        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        };
+        if (!std::is_sorted(list_.begin(), list_.end(), in_world_order)) {
+            std::sort(list_.begin(), list_.end(), in_world_order);
+        }
+        return list_;
+    }
+
+private:
+    const std::vector<RigidBody*>& bodies_;
+    std::vector<btCollisionObject*> list_;  ///< kept between steps for its room
+};
+
+/// Bullet's islands, numbered over the bodies only. Bullet's own manager walks every collision object
+/// twice a step to number the moving ones and mark the rest; a fixed collider's marks never change
+/// (no island, no solver body, no swept hit), so walking the thousands of them only waits on memory.
+class BodyIslands : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(BodiesInWorldOrder& bodies) : bodies_(bodies) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* object : bodies_.sorted()) {
+            if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* /*world*/) override {
+        int index = 0;
+        for (btCollisionObject* object : bodies_.sorted()) {
+            if (!object->isStaticOrKinematicObject()) {
+                object->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = object->getWorldArrayIndex();
+                object->setCompanionId(-1);
+                ++index;
+            } else {
+                object->setIslandTag(-1);
+                object->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    BodiesInWorldOrder& bodies_;
+};
+
+/// Bullet's world, bringing bounds up to date and numbering islands for the bodies only. Bullet's own
+/// loops ask every collision object whether it is awake, and the thousands of fixed colliders never
+/// are: they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's
+/// order, as its loops would.
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
               btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies)
-        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {}
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {
+        // Bullet made its own manager and frees whatever m_islandManager holds as it made it.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        void* room = btAlignedAlloc(sizeof(BodyIslands), 16);
+        m_islandManager = new (room) BodyIslands(bodies_);
+    }
 
     void updateAabbs() override {
         if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-        awake_.clear();
-        for (RigidBody* body : bodies_) awake_.push_back(&body->bullet_body());
-        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        };
-        if (!std::is_sorted(awake_.begin(), awake_.end(), in_world_order)) {
-            std::sort(awake_.begin(), awake_.end(), in_world_order);
-        }
-        for (btCollisionObject* object : awake_) {
+        for (btCollisionObject* object : bodies_.sorted()) {
             if (object->isActive()) updateSingleAabb(object);
         }
     }
@@ -123,7 +186,7 @@ public:
     // Only bodies are kinematic, and each keeps its own state, so the world's thousands of fixed
     // colliders need not be walked to find them.
     void saveKinematicState(btScalar time_step) override {
-        for (RigidBody* body : bodies_) {
+        for (RigidBody* body : bodies_.list()) {
             btRigidBody& bullet = body->bullet_body();
             if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
                 bullet.saveKinematicState(time_step);
@@ -132,8 +195,7 @@ public:
     }
 
 private:
-    const std::vector<RigidBody*>& bodies_;
-    std::vector<btCollisionObject*> awake_;  ///< kept between steps for its room
+    BodiesInWorldOrder bodies_;
 };
 }  // namespace
 

@@ -106,5 +106,39 @@ TEST_F(WorldTest, BodySurvivingASceneChangeIsInTheNewWorld) {
     EXPECT_EQ(hit->object, bus);
 }
 
+// Islands are numbered over the bodies alone, so bodies filed between fixed colliders, and refiled when
+// a collider leaves the world, must still be solved with their own contacts.
+TEST_F(WorldTest, StacksAmongFixedCollidersRestWhereBuiltAsCollidersComeAndGo) {
+    ground({80.0f, 1.0f, 80.0f});
+    std::vector<Object*> posts;
+    const auto post = [&] {
+        const float x = -30.0f + 2.0f * static_cast<float>(posts.size());
+        posts.push_back(&make("Post", {x, 1.0f, 20.0f}));
+        box(*posts.back(), {0.3f, 2.0f, 0.3f});
+    };
+    std::vector<Object*> crates;
+    for (int stack = 0; stack < 2; ++stack) {
+        for (int level = 0; level < 3; ++level) {
+            post();
+            crates.push_back(&make("Crate", {-8.0f + 16.0f * stack, 0.5f + 1.0f * level, 0.0f}));
+            body(*crates.back(), BodyType::dynamic);
+            box(*crates.back(), {1.0f, 1.0f, 1.0f});
+        }
+    }
+    post();
+    const auto resting = [&] {
+        for (std::size_t i = 0; i < crates.size(); ++i) {
+            EXPECT_NEAR(crates[i]->position().y, 0.5f + 1.0f * static_cast<float>(i % 3), 0.02f) << "crate " << i;
+        }
+    };
+    run(120);
+    resting();
+    // Bullet fills a leaving object's place with its last one, so the bodies' order changes.
+    engine.destroy(*posts[1]);
+    post();
+    run(180);
+    resting();
+}
+
 }  // namespace
 }  // namespace bw::test
