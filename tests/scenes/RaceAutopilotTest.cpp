@@ -163,7 +163,7 @@ protected:
     }
 };
 
-// Level 7's opponent meets a red on its way; level 15's autopilot meets one on the ring before the ramp.
+// Level 7's opponent meets a red on its way; level 14's autopilot meets one on the ring before the ramp.
 TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
     const LightRecord opponent = race(7, nullptr, true);
     EXPECT_TRUE(opponent.stood_at_red);
@@ -174,7 +174,7 @@ TEST_F(RaceAtTheLights, TheOpponentStandsAtARedAndGoesOnAtGreen) {
 
 TEST_F(RaceAtTheLights, TheRacingAutopilotStandsAtARedAndGoesOnAtGreen) {
     const std::unique_ptr<bw::Bot> bot = engine.scenes().find("RacingMode_ZR")->make_bot(engine);
-    const LightRecord bus = race(15, bot.get(), false);
+    const LightRecord bus = race(14, bot.get(), false);
     EXPECT_TRUE(bus.stood_at_red);
     EXPECT_TRUE(bus.went_on_at_green);
     EXPECT_FALSE(bus.went_on_at_red);
