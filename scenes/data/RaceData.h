@@ -46,8 +46,7 @@ inline constexpr int longest_clock = 3600;
 /// Reads a level's "race" entry (`timed` false: one or two opponents, no clock) or "timed" entry
 /// (a clock of 1 s or more, no opponents) for a level that starts at `start`, with its refuel points
 /// if it has any. Every route is found on the lanes through the entry's points and must pass the
-/// finish. Throws DataError naming the file,
-/// the entry and the field.
+/// finish. Throws DataError naming the file, the entry and the field.
 FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 start, glm::vec2 ground_size,
                               const RouteFinder& finder);
 
