@@ -82,6 +82,7 @@ std::vector<glm::vec2> level_points(const LevelData& level) {
     }
     if (const auto& run = level.finish_run) {
         points.insert(points.end(), run->route.begin(), run->route.end());
+        points.insert(points.end(), run->refuel.begin(), run->refuel.end());
         for (const busway::OpponentData& o : run->opponents) points.insert(points.end(), o.route.begin(), o.route.end());
     }
     return points;
@@ -111,7 +112,9 @@ std::vector<KeyEntry> key_entries(const SceneData& scene, const LevelData& level
     if (c) entries.push_back({"stop zone", Swatch::square, stop_zone});
     if (c && c->drop) entries.push_back({"drop zone", Swatch::square, drop_zone});
     if ((c && c->finish) || run) entries.push_back({"finish", Swatch::square, finish_line});
-    if (c && !c->refuel.empty()) entries.push_back({"refuel point", Swatch::square, refuel});
+    if ((c && !c->refuel.empty()) || (run && !run->refuel.empty())) {
+        entries.push_back({"refuel point", Swatch::square, refuel});
+    }
     if (c && !c->coins.empty()) entries.push_back({"coin", Swatch::dot, coin});
     if (c && !c->gifts.empty()) entries.push_back({"gift", Swatch::square, gift});
     if (c && !c->mines.empty()) entries.push_back({"mine", Swatch::mine, mine});
@@ -294,6 +297,14 @@ void LevelMap::draw_level(MapCanvas& canvas) const {
                        prop);
         }
     }
+    const auto refuel_points = [&](const std::vector<glm::vec2>& points) {
+        for (const glm::vec2 r : points) {
+            const glm::vec2 at = to_pixel(r);
+            canvas.box(at, {0.0f, 1.0f}, glm::vec2(14.0f), ink);
+            canvas.box(at, {0.0f, 1.0f}, glm::vec2(12.0f), refuel);
+            canvas.text(at - glm::vec2(4.0f, 8.0f), "F", 12, ink);
+        }
+    };
     if (const auto& run = level_.finish_run) {
         for (const busway::OpponentData& o : run->opponents) {
             canvas.line(line_of(o.route), std::max(pixels(1.5f), 2.5f), rival);
@@ -303,17 +314,13 @@ void LevelMap::draw_level(MapCanvas& canvas) const {
         canvas.line(px, std::max(pixels(2.5f), 4.0f), route);
         arrows(px, white);
         zone(run->finish, run->finish_heading, busway::finish_size, finish_line, "FINISH");
+        refuel_points(run->refuel);
     }
     if (const auto& c = level_.carrier) {
         const std::vector<glm::vec2> px = line_of(c->route);
         canvas.line(px, std::max(pixels(2.5f), 4.0f), route);
         arrows(px, white);
-        for (const glm::vec2 r : c->refuel) {
-            const glm::vec2 at = to_pixel(r);
-            canvas.box(at, {0.0f, 1.0f}, glm::vec2(14.0f), ink);
-            canvas.box(at, {0.0f, 1.0f}, glm::vec2(12.0f), refuel);
-            canvas.text(at - glm::vec2(4.0f, 8.0f), "F", 12, ink);
-        }
+        refuel_points(c->refuel);
         for (const glm::vec2 g : c->coins) {
             canvas.disc(to_pixel(g), std::max(pixels(0.8f), 4.0f) + 1.0f, ink);
             canvas.disc(to_pixel(g), std::max(pixels(0.8f), 4.0f), coin);

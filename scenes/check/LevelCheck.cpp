@@ -203,6 +203,12 @@ CheckedLevel LevelCheck::check_finish_run(int level, const LevelData& data) cons
         check_on_roads(run.opponents[i].route, entry + ".opponents[" + std::to_string(i) + "].route");
     }
     const CarrierRoute route(run.route);
+    for (std::size_t i = 0; i < run.refuel.size(); ++i) {
+        if (const float off = route.distance_to(run.refuel[i]); off > beside_route_m) {
+            fail(entry + ".refuel[" + std::to_string(i) + "]",
+                 "a place on or beside the route (within " + metres(beside_route_m) + " m)", "one " + metres(off) + " m from it");
+        }
+    }
     CheckedLevel summary;
     summary.level = level;
     summary.kind = timed ? "timed" : "race";

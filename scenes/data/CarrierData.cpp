@@ -40,15 +40,6 @@ VolumeData read_volume(const DataReader& entry, glm::vec2 ground) {
     return {entry.field("position").point_on_ground(ground), heading(entry), size_of(entry, 1.0f, longest)};
 }
 
-std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, std::size_t most,
-                                   glm::vec2 ground) {
-    std::vector<glm::vec2> points;
-    if (entry.has(name)) {
-        entry.each(name, most, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
-    }
-    return points;
-}
-
 std::vector<glm::vec2> read_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder) {
     if (entry.field("route").has("through")) return found_route(entry.field("route"), start, ground, finder);
     std::vector<glm::vec2> route;
@@ -246,6 +237,14 @@ std::vector<glm::vec2> found_route(const DataReader& entry, glm::vec2 start, glm
     });
     if (route.size() < 2) entry.field("through").fail("a point apart from the level's start");
     return route;
+}
+
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, std::size_t most, glm::vec2 ground) {
+    std::vector<glm::vec2> points;
+    if (entry.has(name)) {
+        entry.each(name, most, [&](const DataReader& point) { points.push_back(point.point_on_ground(ground)); });
+    }
+    return points;
 }
 
 }  // namespace busway

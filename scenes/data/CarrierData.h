@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace busway {
@@ -97,6 +98,10 @@ inline constexpr std::size_t most_tunnels = 20;
 /// "through" list in turn, its corners rounded. Throws DataError when a point is off the lanes or
 /// the lanes do not lead there.
 std::vector<glm::vec2> found_route(const DataReader& entry, glm::vec2 start, glm::vec2 ground, const RouteFinder& finder);
+
+/// The points of the entry's list `name` (none when it is absent, at most `most`), each on the
+/// ground. Throws DataError naming the list's entry that is off the ground or too long a list.
+std::vector<glm::vec2> read_points(const DataReader& entry, const std::string& name, std::size_t most, glm::vec2 ground);
 
 CarrierLevelData read_carrier(const DataReader& entry, int level, glm::vec2 start, glm::vec2 ground_size,
                               const std::vector<RoadData>& roads, const RouteFinder& finder);

@@ -43,6 +43,7 @@ FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 sta
     run.finish_heading = heading_of(finish);
     run.route = route_through_finish(entry.field("route"), start, ground_size, finder, run.finish);
     run.limits_kmh = limits_along(run.route, finder);
+    run.refuel = read_points(entry, "refuel", most_run_refuel_points, ground_size);
     if (timed) {
         if (entry.has("opponents")) entry.field("opponents").fail("no opponents in a timed level");
         run.seconds = entry.field("seconds").whole_in(1, longest_clock);

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct FinishRunData {
     float finish_heading = 0.0f;       ///< the way across it, degrees about +Y
     std::vector<OpponentData> opponents;
     int seconds = 0;                   ///< the clock's start value, s; 0 in a race
+    std::vector<glm::vec2> refuel;     ///< x, z of the refuel points on or beside the route
 };
 
 /// Width across the road and depth along it of every finish volume, m.
@@ -36,13 +38,15 @@ inline constexpr glm::vec2 finish_size{12.0f, 6.0f};
 inline constexpr float run_past_finish = 20.0f;
 /// The most opponents of one race.
 inline constexpr std::size_t most_opponents = 2;
+/// The most refuel points of one run.
+inline constexpr std::size_t most_run_refuel_points = 4;
 /// The longest a level's clock may start at, s.
 inline constexpr int longest_clock = 3600;
 
 /// Reads a level's "race" entry (`timed` false: one or two opponents, no clock) or "timed" entry
-/// (a clock of 1 s or more, no opponents) for a level that starts at `start`. Every route is found on
-/// the lanes through the entry's points and must pass the finish. Throws DataError naming the file,
-/// the entry and the field.
+/// (a clock of 1 s or more, no opponents) for a level that starts at `start`, with its refuel points
+/// if it has any. Every route is found on the lanes through the entry's points and must pass the
+/// finish. Throws DataError naming the file, the entry and the field.
 FinishRunData read_finish_run(const DataReader& entry, bool timed, glm::vec2 start, glm::vec2 ground_size,
                               const RouteFinder& finder);
 

@@ -49,12 +49,7 @@ public:
         object.set_layer(bw::ignore_raycast_layer);
     }
 
-    void refuel(glm::vec2 at) {
-        bw::Object& point = place("Refuel", at, 0.0f);
-        point.set_tag(tags::signal);
-        trigger_box(point, {6.0f, volume_height, 4.0f}, {0.0f, volume_height / 2, 0.0f});
-        look(point, "refuel", {6.0f, 0.04f, 4.0f}, {0.85f, 0.15f, 0.1f, 1.0f});
-    }
+    void refuel(glm::vec2 at) { build_refuel_point(engine_, root_, at, "Refuel" + std::to_string(++count_)); }
 
     void mine(glm::vec2 at) {
         bw::Object& mine = place("Mine", at, 0.0f, 0.15f);

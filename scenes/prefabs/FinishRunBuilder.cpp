@@ -12,6 +12,7 @@
 #include "play/WinPoint.h"
 #include "scenes/prefabs/BusBuilder.h"
 #include "scenes/prefabs/BusRoadRules.h"
+#include "scenes/prefabs/ZoneBuilder.h"
 #include "scenes/race/RivalWatch.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -82,6 +83,9 @@ void build_finish_run(bw::Engine& engine, bw::Object& root, const FinishRunData&
     add_finish(engine, root, run);
     for (std::size_t i = 0; i < run.opponents.size(); ++i) {
         add_opponent(engine, root, run.opponents[i], opponent_bus, static_cast<int>(i) + 1);
+    }
+    for (std::size_t i = 0; i < run.refuel.size(); ++i) {
+        build_refuel_point(engine, root, run.refuel[i], "Refuel" + std::to_string(i + 1));
     }
     if (run.seconds > 0) add_clock(engine, root, run, gm, hud);
 }

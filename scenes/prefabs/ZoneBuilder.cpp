@@ -86,4 +86,20 @@ bw::Object& build_drop_zone(bw::Engine& engine, bw::Object& parent, const ZoneDa
     return drop;
 }
 
+bw::Object& build_refuel_point(bw::Engine& engine, bw::Object& parent, glm::vec2 at, const std::string& name) {
+    constexpr glm::vec3 size{6.0f, 5.0f, 4.0f};
+    bw::Object& point = engine.create(name, &parent);
+    point.set_tag(tags::signal);
+    point.set_local_position({at.x, 0.0f, at.y});
+    bw::Collider& trigger = point.add<bw::Collider>();
+    trigger.set_box(size, {0.0f, size.y / 2, 0.0f});
+    trigger.set_trigger(true);
+    point.set_layer(bw::ignore_raycast_layer);
+    bw::Visual& look = point.add<bw::Visual>();
+    look.model = "refuel";
+    look.size = {size.x, 0.04f, size.z};
+    look.colour = {0.85f, 0.15f, 0.1f, 1.0f};
+    return point;
+}
+
 }  // namespace busway

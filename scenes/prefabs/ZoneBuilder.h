@@ -14,4 +14,8 @@ bw::Object& build_stop_zone(bw::Engine& engine, bw::Object& parent, const ZoneDa
 /// alighting passengers inactive: the bus's drop point places them when they get off.
 bw::Object& build_drop_zone(bw::Engine& engine, bw::Object& parent, const ZoneData& zone, const std::string& name);
 
+/// Builds a refuel point (tag "signal", model "refuel") under `parent` at `at` (x, z): a flat box
+/// trigger across the lane that fills the tank of a bus driving through it once.
+bw::Object& build_refuel_point(bw::Engine& engine, bw::Object& parent, glm::vec2 at, const std::string& name);
+
 }  // namespace busway

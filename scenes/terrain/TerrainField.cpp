@@ -127,6 +127,7 @@ void level_places(const LevelData& level, std::vector<Flat>& flats) {
     if (level.finish_run) {
         add_point(flats, level.finish_run->finish, place_reach);
         flats.push_back({level.finish_run->route, route_reach});
+        for (const glm::vec2 at : level.finish_run->refuel) add_point(flats, at, pickup_reach);
         for (const OpponentData& opponent : level.finish_run->opponents) {
             add_point(flats, opponent.start, place_reach);
             flats.push_back({opponent.route, route_reach});

@@ -89,6 +89,7 @@ void keep_levels(const SceneData& scene, KeepOut& keep) {
         if (level.finish_run) {
             keep.add_disc(level.finish_run->finish, finish_room);
             for (const OpponentData& rival : level.finish_run->opponents) keep.add_disc(rival.start, start_room);
+            for (const glm::vec2 p : level.finish_run->refuel) keep.add_disc(p, pickup_room);
         }
         if (!level.carrier) continue;
         const CarrierLevelData& c = *level.carrier;

@@ -30,6 +30,14 @@ TEST(FinishRunData, TheShippedRacesHaveARouteThroughTheFinishAndAnOpponentEach) 
     EXPECT_GE(races, 1);
 }
 
+TEST(FinishRunData, TheLongTimedRunsPassRefuelPointsOnTheirRoutes) {
+    const SceneData data = load_scene_data(std::filesystem::path(BUSWAY_SOURCE_DIR) / "assets" / "scenes" / "GreenLand_ZR.json");
+    const auto& longest = data.levels.back().finish_run;
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->refuel.size(), 2u) << "a 3 km run takes more than one tank";
+    EXPECT_TRUE(data.levels.front().finish_run->refuel.empty()) << "a short run needs none";
+}
+
 TEST(FinishRunData, AWrongRaceOrClockIsRefusedNamingTheField) {
     const nlohmann::json shipped = nlohmann::json::parse(std::ifstream(racing_file()));
     const struct {
@@ -58,6 +66,12 @@ TEST(FinishRunData, AWrongRaceOrClockIsRefusedNamingTheField) {
          "levels[0].race.route.through: expected a way that passes the finish"},
         {"an opponent too slow to move", [](nlohmann::json& l) { l["race"]["opponents"][0]["pace"] = 0; },
          "levels[0].race.opponents[0].pace: expected"},
+        {"a refuel point off the ground", [](nlohmann::json& l) { l["race"]["refuel"] = {{0.0, 5000.0}}; },
+         "levels[0].race.refuel[0][1]: expected a number from"},
+        {"more refuel points than a run holds", [](nlohmann::json& l) {
+             l["race"]["refuel"] = nlohmann::json::array();
+             for (std::size_t i = 0; i <= most_run_refuel_points; ++i) l["race"]["refuel"].push_back({0.0, 0.0});
+         }, "levels[0].race.refuel: expected a list of at most 4"},
     };
     for (const auto& c : cases) {
         nlohmann::json changed = shipped;

@@ -117,6 +117,9 @@ TEST(LevelCheck, AFaultPastWhatLoadingRefusesNamesTheLevelAndTheField) {
         {"a clock that the countdown eats", country, 1,
          [](LevelData& l) { l.finish_run->seconds = static_cast<int>(length_of(l.finish_run->route) / 13.0f); },
          "levels[0].timed.seconds: expected at least ", 30.0},
+        {"a timed run's refuel point far off its route", country, 20,
+         [](LevelData& l) { l.finish_run->refuel.push_back(beside_middle(l.finish_run->route, 30.0f)); },
+         "levels[19].timed.refuel[2]: expected a place on or beside the route (within 8.0 m), found one 30.0 m from it"},
         {"an opponent's way off the roads", racing, 1,
          [](LevelData& l) {
              auto& route = l.finish_run->opponents.at(0).route;

@@ -13,8 +13,8 @@
 namespace busway::test {
 namespace {
 
-/// Frames of play a run may take: the longest timed level's clock (188 s) and a margin.
-constexpr int most_frames = 240 * 60;
+/// Frames of play a run may take: the longest timed level's clock (342 s) and a margin.
+constexpr int most_frames = 400 * 60;
 
 /// Every race of "RacingMode_ZR", as the game builds it from its data files, on the real vehicle
 /// physics: the autopilot beats the opponents (two past level 10) to the finish, and a player who never drives loses.
@@ -102,6 +102,8 @@ TEST_P(TimedAutopilot, TheAutopilotBeatsTheClock) {
     const std::unique_ptr<bw::Bot> bot = engine.scenes().find("GreenLand_ZR")->make_bot(engine);
     const double seconds = run(bot.get());
     ASSERT_EQ(calls, std::vector<std::string>{"OnLevelComplete"}) << "level " << GetParam() << " after " << seconds << " s";
+    // The long runs outlast a tank: the autopilot makes it on the refuel points their routes pass.
+    EXPECT_GT(gm().fuel_img->fill_amount(), 0.02f) << "level " << GetParam() << " fuel left at the finish";
     EXPECT_TRUE(clock().held());
     EXPECT_GT(clock().timeLeft, 0);
     const int left = clock().timeLeft;

@@ -112,7 +112,7 @@ protected:
         ASSERT_LT(at.y - ground, 2.5f) << "off the ground at " << at.x << ", " << at.z;
         ASSERT_GT(bus().up().y, 0.8f);
     }
-    int level = 13;
+    int level = 16;
 };
 
 TEST_F(TerrainScene, EveryLanePointAndEveryLevelPlaceIsAtRoadLevel) {
@@ -145,9 +145,9 @@ TEST_F(TerrainScene, EveryLanePointAndEveryLevelPlaceIsAtRoadLevel) {
 TEST_F(TerrainScene, TheBusKeepsItsPaceOverTheBridgeOnItsLevelsRoute) {
     const SceneData data = green_land();
     const TerrainField field = derive_terrain(data);
-    // Level 13 drives north from its start over the river's first bridge.
+    // Level 16 drives north from its start up the ring road's west side, over the river's bridge.
     const auto bridge = std::find_if(field.bridges.begin(), field.bridges.end(),
-                                     [](const Bridge& b) { return std::abs(b.centre.x + 400.0f) < 1.0f; });
+                                     [](const Bridge& b) { return std::abs(b.centre.x + 620.0f) < 1.0f; });
     ASSERT_NE(bridge, field.bridges.end());
     engine.input().throttle = 1.0f;
     float on_road = 0.0f;
@@ -167,7 +167,7 @@ TEST_F(TerrainScene, TheBusKeepsItsPaceOverTheBridgeOnItsLevelsRoute) {
     EXPECT_GT(kmh_before, 30.0f);
     EXPECT_NEAR(lowest, on_road, 0.05f) << "the deck carries the bus at road level";
     EXPECT_GE(speed(), kmh_before);
-    EXPECT_NEAR(bus().position().x, -397.5f, 0.5f) << "straight on between the railings";
+    EXPECT_NEAR(bus().position().x, -617.5f, 0.5f) << "straight on between the railings";
 }
 
 TEST_F(TerrainScene, TheBusDrivesUpAndDownAHillOnItsWheels) {
