@@ -36,6 +36,7 @@ public:
         const std::string& verb = words_[0];
         if (verb == "wait") return make(ScriptCommand::Wait{number_in(1, 0.0, 1e6, "seconds")}, 2);
         if (verb == "frames") return make(ScriptCommand::Frames{whole_in(1, 0, 100'000'000, "a frame count")}, 2);
+        if (verb == "gametime") return make(ScriptCommand::GameTime{number_in(1, 0.0, 1e6, "seconds")}, 2);
         if (verb == "press") return make(press(), 2);
         if (verb == "drive") return drive();
         if (verb == "autopilot") return make(ScriptCommand::Autopilot{on_off()}, 2);
@@ -43,7 +44,7 @@ public:
         if (verb == "quit") return make(ScriptCommand::Quit{}, 1);
         if (verb == "pointer") return pointer();
         fail("unknown command " + quote_input(verb) +
-             " (wait, frames, press, drive, autopilot, screenshot, quit, pointer)");
+             " (wait, frames, gametime, press, drive, autopilot, screenshot, quit, pointer)");
     }
 
 private:

@@ -16,6 +16,11 @@ struct ScriptCommand {
     struct Frames {
         long count;
     };
+    /// Holds the script until this much game time has passed: what the physics and the routines
+    /// see, so a slow machine gets as far into the play as a fast one.
+    struct GameTime {
+        double seconds;
+    };
     struct Press {
         std::string class_name;
         std::string handler;
@@ -43,7 +48,7 @@ struct ScriptCommand {
     };
 
     int line = 0;  ///< 1-based line in the script file
-    std::variant<Wait, Frames, Press, Drive, Autopilot, Screenshot, Quit, Pointer> action;
+    std::variant<Wait, Frames, GameTime, Press, Drive, Autopilot, Screenshot, Quit, Pointer> action;
 };
 
 /// Parses a run script: one command a line, blank lines and lines starting with '#' ignored.

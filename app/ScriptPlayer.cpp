@@ -28,7 +28,7 @@ std::string ScriptPlayer::failure() const { return source_ + ":" + std::to_strin
 ScriptPlayer::Step ScriptPlayer::before_frame(Engine& engine) {
     while (problem_.empty()) {
         if (engine.services().quit_requested()) return Step::finished;
-        if (holding()) {
+        if (holding(engine)) {
             update_input(engine);
             return problem_.empty() ? Step::frame : Step::failed;
         }
@@ -55,6 +55,11 @@ void ScriptPlayer::after_frame(double real_seconds) {
     }
 }
 
+bool ScriptPlayer::holding(const Engine& engine) {
+    if (game_time_until_ && engine.clock().time + Clock::epsilon >= *game_time_until_) game_time_until_.reset();
+    return frames_left_ > 0 || seconds_left_ > 0.0 || game_time_until_.has_value();
+}
+
 bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
     return std::visit(
         [&](const auto& action) -> bool {
@@ -64,6 +69,8 @@ bool ScriptPlayer::execute(Engine& engine, const ScriptCommand& command) {
                 else seconds_left_ = action.seconds;
             } else if constexpr (std::is_same_v<Action, ScriptCommand::Frames>) {
                 frames_left_ = action.count;
+            } else if constexpr (std::is_same_v<Action, ScriptCommand::GameTime>) {
+                game_time_until_ = engine.clock().time + action.seconds;
             } else if constexpr (std::is_same_v<Action, ScriptCommand::Press>) {
                 Button* button = Button::find_bound(engine, action.class_name, action.handler, action.argument);
                 if (button == nullptr) {

@@ -24,7 +24,8 @@ public:
 
 /// Plays a run script one frame at a time, the same way for the window and for headless runs: the
 /// runner asks before each frame whether there is one to run, and tells after it how long it took.
-/// Commands that take no time run at once; `wait` and `frames` hold the script while frames pass.
+/// Commands that take no time run at once; `wait`, `frames` and `gametime` hold the script while
+/// frames pass.
 class ScriptPlayer {
 public:
     /// How `wait SECONDS` counts: as frames at the frame rate (the virtual clock) or as the real
@@ -55,7 +56,8 @@ public:
 
 private:
     bool execute(Engine& engine, const ScriptCommand& command);
-    bool holding() const { return frames_left_ > 0 || seconds_left_ > 0.0; }
+    /// Whether a wait still holds the script before the next frame; lets go of a `gametime` that is over.
+    bool holding(const Engine& engine);
     void update_input(Engine& engine);
     /// Makes the bot of the loaded level under `autopilot on`; false while a scene loads, and when the
     /// scene has no autopilot (a failure of the `autopilot on` line).
@@ -70,6 +72,7 @@ private:
     int line_ = 0;
     long frames_left_ = 0;
     double seconds_left_ = 0.0;
+    std::optional<double> game_time_until_;
     std::optional<DriveInput> input_;
     DriveInput held_input_;
     bool autopilot_ = false;

@@ -4,8 +4,8 @@
 
 namespace bw {
 
-void StoreBanner::follow(const Store& store, double real_seconds) {
-    left_seconds_ -= real_seconds;
+void StoreBanner::follow(const Store& store, double frame_seconds) {
+    left_seconds_ -= frame_seconds;
     if (store.notice_count() == seen_ || !store.notice()) return;
     seen_ = store.notice_count();
     // The scene's notice panel shows the damage found at open until the player dismisses it.

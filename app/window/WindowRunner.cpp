@@ -80,7 +80,7 @@ int WindowRunner::run() {
         }
         feed_input();
         engine_->frame(frame_seconds);
-        store_banner_.follow(engine_->store(), frame_seconds);
+        store_banner_.follow(engine_->store(), engine_->clock().unscaled_delta_time);
         if (script_) script_->after_frame(frame_seconds);
         if (!end_frame(*engine_) || engine_->services().quit_requested()) break;
         audio_->update(*engine_);

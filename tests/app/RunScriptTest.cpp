@@ -8,9 +8,9 @@ namespace {
 TEST(RunScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
     const auto commands = parse_run_script(
         "# warm up\n\nwait 1.5\nframes 3\npress GameManager_ZR.OkButton\npress MenuManager_ZR.OnModeButton(3)\n"
-        "drive 1 -0.5\ndrive 0 0 1\nautopilot on\nscreenshot shot.png\nquit\n",
+        "drive 1 -0.5\ndrive 0 0 1\nautopilot on\nscreenshot shot.png\nquit\ngametime 2.5\n",
         "s.txt");
-    ASSERT_EQ(commands.size(), 9u);
+    ASSERT_EQ(commands.size(), 10u);
     EXPECT_EQ(commands[0].line, 3);
     EXPECT_DOUBLE_EQ(std::get<ScriptCommand::Wait>(commands[0].action).seconds, 1.5);
     EXPECT_EQ(std::get<ScriptCommand::Frames>(commands[1].action).count, 3);
@@ -24,6 +24,7 @@ TEST(RunScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
     EXPECT_TRUE(std::get<ScriptCommand::Autopilot>(commands[6].action).on);
     EXPECT_EQ(std::get<ScriptCommand::Screenshot>(commands[7].action).file, "shot.png");
     EXPECT_TRUE(std::holds_alternative<ScriptCommand::Quit>(commands[8].action));
+    EXPECT_DOUBLE_EQ(std::get<ScriptCommand::GameTime>(commands[9].action).seconds, 2.5);
 }
 
 TEST(RunScript, BadLinesAreNamedWithFileAndLine) {
@@ -36,6 +37,8 @@ TEST(RunScript, BadLinesAreNamedWithFileAndLine) {
         {"wait", "s.txt:2: \"wait\" needs seconds"},
         {"wait soon", "s.txt:2: \"soon\" is not seconds"},
         {"wait -1", "s.txt:2: \"-1\" is not seconds"},
+        {"gametime", "s.txt:2: \"gametime\" needs seconds"},
+        {"gametime -0.5", "s.txt:2: \"-0.5\" is not seconds"},
         {"frames 2.5", "s.txt:2: \"2.5\" is not a whole number"},
         {"press OkButton", "s.txt:2: \"OkButton\" is not Class.Handler"},
         {"press A.B(x)", "s.txt:2: \"x\" is not an integer argument"},

@@ -38,6 +38,30 @@ TEST(ScriptPlayer, InAWindowWaitsCountRealTime) {
     EXPECT_EQ(frames_until_done(virtual_clock, engine, 0.3), 30);
 }
 
+// A slow frame moves the play on by the capped frame time only, and a slowed game by less still:
+// `gametime` follows the play, where `wait` in a window follows the clock on the wall.
+TEST(ScriptPlayer, GameTimeHoldsUntilThePlayHasMovedOnThatFar) {
+    struct Case {
+        double frame_seconds;
+        double time_scale;
+        int frames;
+    };
+    const Case cases[] = {
+        {0.25, 1.0, 4},
+        {0.25, 0.5, 8},
+        {1.0, 1.0, 4},  // three frames of at most 0.333 s fall just short of a second
+        {1.0 / 60, 1.0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame_seconds);
+        Engine engine;
+        engine.set_time_scale(c.time_scale);
+        ScriptPlayer player(parse_run_script("gametime 1\n", "s.txt"), "s.txt", 60, ScriptPlayer::WaitClock::real_time,
+                            nullptr);
+        EXPECT_EQ(frames_until_done(player, engine, c.frame_seconds), c.frames);
+    }
+}
+
 TEST(ScriptPlayer, ScreenshotsGoToTheRunnerAndTheirFailuresStopTheScript) {
     Engine engine;
     ShotTaker camera;

@@ -158,7 +158,7 @@ bool sky(Rgb c) { return c.b > 170 && c.b > c.r + 20; }
 TEST_F(WindowedGame, ABusDrivesDownATownRoadUnderItsHeadsUpDisplay) {
     const fs::path picture = dir_ / "drive.png";
     const int code = play("--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1",
-                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 2\ndrive 0 0 1\nwait 0.5\n"
+                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\ngametime 2\ndrive 0 0 1\ngametime 0.5\n"
                           "screenshot " + picture.string() + "\n");
     ASSERT_EQ(code, 0) << errors();
     const Shot shot(picture);
@@ -195,7 +195,7 @@ TEST_F(WindowedGame, ANightLevelIsDarkerThanANoonOneAndTheHeadlightsLightTheRoad
     const auto drive = [&](int level, const fs::path& picture) {
         ASSERT_GT(level, 0) << "no such level";
         const int code = play("--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=" + std::to_string(level),
-                              "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 2\ndrive 0 0 1\nwait 0.5\n"
+                              "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\ngametime 2\ndrive 0 0 1\ngametime 0.5\n"
                               "screenshot " + picture.string() + "\n");
         ASSERT_EQ(code, 0) << errors();
     };
@@ -224,7 +224,7 @@ TEST_F(WindowedGame, OnAPhoneShapedScreenTheDisplayHoldsItsCornersAndThePauseDim
     const fs::path paused = dir_ / "paused.png";
     const int code = play("--window-size 2400x1080 --scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1 "
                           "--set Current_Balance=10000",
-                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\nwait 1\nscreenshot " +
+                          "frames 10\npress GameManager_ZR.OkButton\ndrive 1 0\ngametime 1\nscreenshot " +
                               driving.string() + "\npress GameManager_ZR.OnPauseButton\nframes 3\nscreenshot " +
                               paused.string() + "\n",
                           "", screen_of(2400, 1080));
@@ -315,11 +315,12 @@ TEST_F(WindowedGame, StoreNoticesShowOverThePlayAndAnUnsavedEndIsAnError) {
     const fs::path picture = dir_ / "notice.png";
     const std::string level = "--scene GamePlay_ZR --set Current_Mode=1 --set Level_Num=1";
     // A failed commit is learned from the writer thread a tick or more after it is tried, and the
-    // banner then shows for eight seconds; on a busy machine (a big world's first frames come slowly)
-    // either end can slip, so the play is looked at twice, two seconds apart, and either look counts.
+    // banner then shows for eight seconds of the game's frame time. The looks are placed in game
+    // time too, so the slow first frames of a big world on a busy machine cannot use the banner up
+    // before them; a second look two seconds on still catches a writer that reports late.
     const fs::path later_picture = dir_ / "notice-later.png";
-    const std::string script = "frames 10\npress GameManager_ZR.OkButton\nwait 1.5\nscreenshot " + picture.string() +
-                               "\nwait 2\nscreenshot " + later_picture.string() + "\n";
+    const std::string script = "frames 10\npress GameManager_ZR.OkButton\ngametime 1.5\nscreenshot " + picture.string() +
+                               "\ngametime 2\nscreenshot " + later_picture.string() + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
