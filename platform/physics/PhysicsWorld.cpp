@@ -99,41 +99,84 @@ void tell_side(const ContactTracker::Event& event, bool first) {
 /// asks every collision object whether it is awake, and the thousands of fixed colliders never are:
 /// they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's order,
 /// as its loop would.
+///
+/// A held body's motion is saved in the same walk, just before its bounds: nothing Bullet does between
+/// the two looks at a held body, and a town's thousands of held cars are then read once a step, not twice.
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
-              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies)
-        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {}
+              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies,
+              const std::uint64_t& membership, std::vector<const btCollisionObject*>& regrown)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration),
+          bodies_(bodies),
+          membership_(membership),
+          regrown_(regrown) {}
 
     void updateAabbs() override {
-        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-        awake_.clear();
-        for (RigidBody* body : bodies_) awake_.push_back(&body->bullet_body());
-        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        };
-        if (!std::is_sorted(awake_.begin(), awake_.end(), in_world_order)) {
-            std::sort(awake_.begin(), awake_.end(), in_world_order);
+        if (getForceUpdateAllAabbs()) {
+            save_held_motion();
+            btDiscreteDynamicsWorld::updateAabbs();
+            for (RigidBody* body : bodies_) regrown_.push_back(&body->bullet_body());
+            return;
         }
-        for (btCollisionObject* object : awake_) {
-            if (object->isActive()) updateSingleAabb(object);
+        for (btRigidBody* body : in_world_order()) {
+            if (motion_pending_ && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(step_time_);
+            }
+            if (!body->isActive()) continue;
+            // Bounds stretched ahead of a car change once in a dozen steps: only then is it filed again
+            // for rays, and the leaf is at hand here, where Bullet has just read it.
+            const btDbvtVolume before = leaf_of(*body).volume;
+            updateSingleAabb(body);
+            const btDbvtVolume& after = leaf_of(*body).volume;
+            if (after.Mins() != before.Mins() || after.Maxs() != before.Maxs()) regrown_.push_back(body);
         }
+        motion_pending_ = false;
     }
 
     // Only bodies are kinematic, and each keeps its own state, so the world's thousands of fixed
-    // colliders need not be walked to find them.
+    // colliders need not be walked to find them. Saved in the bounds' walk of the same step.
     void saveKinematicState(btScalar time_step) override {
-        for (RigidBody* body : bodies_) {
-            btRigidBody& bullet = body->bullet_body();
-            if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
-                bullet.saveKinematicState(time_step);
-            }
-        }
+        step_time_ = time_step;
+        motion_pending_ = true;
     }
 
 private:
+    static const btDbvtNode& leaf_of(const btCollisionObject& object) {
+        return *static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf;
+    }
+
+    void save_held_motion() {
+        if (!motion_pending_) return;
+        for (RigidBody* body : bodies_) {
+            btRigidBody& bullet = body->bullet_body();
+            if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
+                bullet.saveKinematicState(step_time_);
+            }
+        }
+        motion_pending_ = false;
+    }
+
+    /// The bodies by their index in Bullet's list, worked out again only after something joined or
+    /// left the world (a leaver's place goes to the last object of the list).
+    const std::vector<btRigidBody*>& in_world_order() {
+        if (sorted_membership_ == membership_) return awake_;
+        awake_.clear();
+        for (RigidBody* body : bodies_) awake_.push_back(&body->bullet_body());
+        std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        sorted_membership_ = membership_;
+        return awake_;
+    }
+
     const std::vector<RigidBody*>& bodies_;
-    std::vector<btCollisionObject*> awake_;  ///< kept between steps for its room
+    const std::uint64_t& membership_;
+    std::vector<const btCollisionObject*>& regrown_;
+    std::optional<std::uint64_t> sorted_membership_;
+    std::vector<btRigidBody*> awake_;
+    btScalar step_time_ = 0;
+    bool motion_pending_ = false;
 };
 }  // namespace
 
@@ -144,7 +187,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<OverlapFilter>()),
-      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_)) {
+      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_, membership_,
+                                          regrown_)) {
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);
@@ -176,6 +220,7 @@ void PhysicsWorld::adopt(Object& object) {
 }
 
 void PhysicsWorld::add_body(RigidBody& body) {
+    ++membership_;
     world_->addRigidBody(&body.bullet_body(), body.group(), body.mask());
     // A moving body is filed again after every step; a static one only when moved.
     ray_grid_.add(body.bullet_body(), body.owner_, body.type() != BodyType::static_body);
@@ -185,6 +230,7 @@ void PhysicsWorld::add_body(RigidBody& body) {
 }
 
 void PhysicsWorld::remove_body(RigidBody& body) {
+    ++membership_;
     for (const auto& action : body.actions_) world_->removeAction(action.get());
     ray_grid_.remove(body.bullet_body());
     world_->removeRigidBody(&body.bullet_body());
@@ -193,6 +239,7 @@ void PhysicsWorld::remove_body(RigidBody& body) {
 }
 
 void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
+    ++membership_;
     world_->addCollisionObject(&collider.bullet_object(), group, mask);
     ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
@@ -203,6 +250,7 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
+    ++membership_;
     ray_grid_.remove(collider.bullet_object());
     world_->removeCollisionObject(&collider.bullet_object());
     take_out(colliders_, &collider);
@@ -229,12 +277,18 @@ void PhysicsWorld::step(double dt) {
         for (Collider* collider : riders_) collider->push_pose();
     }
     // One Bullet step of exactly dt: no sub-steps, no interpolation.
+    regrown_.clear();
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
-    for (RigidBody* body : bodies_) {
-        if (body->type() == BodyType::dynamic) body->pull_pose();
-        // Bullet brought the bounds of every moving body up to date (static ones sleep for good).
-        if (body->type() != BodyType::static_body) ray_grid_.refile(body->bullet_body());
+    if (dynamic_membership_ != membership_) {
+        dynamic_.clear();
+        for (RigidBody* body : bodies_) {
+            if (body->type() == BodyType::dynamic) dynamic_.push_back(body);
+        }
+        dynamic_membership_ = membership_;
     }
+    for (RigidBody* body : dynamic_) body->pull_pose();
+    // Bullet changes the bounds of moving bodies in its bounds' walk alone (static ones sleep for good).
+    for (const btCollisionObject* object : regrown_) ray_grid_.refile(*object);
     contacts_.collect(*dispatcher_);
 }
 
