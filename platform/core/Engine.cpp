@@ -330,12 +330,21 @@ void Engine::register_behaviour(Behaviour& behaviour) {
     ++unstarted_;
 }
 
+namespace {
+/// How many behaviours ahead a walk asks memory for.
+constexpr std::size_t prefetch_ahead = 8;
+}  // namespace
+
 template <class Walk>
 void Engine::walk(std::uint8_t phase, Walk&& body) {
     ++walking_;
     // Behaviours added during the walk (behind `count`) act from the next frame.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A town's thousands of scripts and objects lie all over memory: each is asked for a few
+        // behaviours ahead, so that the waits for them overlap.
+        if (i + prefetch_ahead < count) __builtin_prefetch(behaviours_[i + prefetch_ahead]);
+        if (i + prefetch_ahead / 2 < count) __builtin_prefetch(&behaviours_[i + prefetch_ahead / 2]->object());
         // Most scripts use one or two of the calls: the rest, left empty, are known from their first
         // call and cost no look at the behaviour or its object after it.
         if ((idle_phases_[i] & phase) != 0) continue;

@@ -95,6 +95,16 @@ void tell_side(const ContactTracker::Event& event, bool first) {
     }
 }
 
+/// How many bodies ahead a walk over them asks memory for: a town's thousands of held cars lie all
+/// over it, and the waits for them overlap.
+constexpr std::size_t prefetch_ahead = 8;
+
+/// Asks memory for the parts of a Bullet body that its motion and bounds are worked out from.
+void ask_for(const btRigidBody& body) {
+    const char* start = reinterpret_cast<const char*>(&body);
+    for (std::size_t offset = 0; offset < sizeof(btCollisionObject); offset += 64) __builtin_prefetch(start + offset);
+}
+
 /// Bullet's world, bringing bounds up to date before each step for the bodies only. Bullet's own loop
 /// asks every collision object whether it is awake, and the thousands of fixed colliders never are:
 /// they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's order,
@@ -119,7 +129,10 @@ public:
             for (RigidBody* body : bodies_) regrown_.push_back(&body->bullet_body());
             return;
         }
-        for (btRigidBody* body : in_world_order()) {
+        const std::vector<btRigidBody*>& bodies = in_world_order();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            btRigidBody* body = bodies[i];
+            if (i + prefetch_ahead < bodies.size()) ask_for(*bodies[i + prefetch_ahead]);
             if (motion_pending_ && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
                 body->saveKinematicState(step_time_);
             }
@@ -264,9 +277,11 @@ void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
 }
 
 void PhysicsWorld::step(double dt) {
-    for (RigidBody* body : bodies_) {
-        body->push_pose();
-        body->remember_velocity();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + prefetch_ahead < bodies_.size()) __builtin_prefetch(bodies_[i + prefetch_ahead]);
+        if (i + prefetch_ahead / 2 < bodies_.size()) __builtin_prefetch(&bodies_[i + prefetch_ahead / 2]->object());
+        bodies_[i]->push_pose();
+        bodies_[i]->remember_velocity();
     }
     // Thousands of buildings, trees and lamps never move: only a move the object tree reported
     // makes them look at their poses again. The few riding on a body look every step.
