@@ -4,6 +4,7 @@
 #include "platform/time/RoutineHandle.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -42,9 +43,9 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    virtual void update() { idle_phases_ |= idle_update; }
+    virtual void fixed_update() { idle_phases_ |= idle_fixed_update; }
+    virtual void late_update() { idle_phases_ |= idle_late_update; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider& /*other*/) {}
@@ -71,6 +72,9 @@ protected:
 
 private:
     friend class Engine;
+    static constexpr std::uint8_t idle_update = 1;
+    static constexpr std::uint8_t idle_fixed_update = 2;
+    static constexpr std::uint8_t idle_late_update = 4;
     void refresh_live();
     /// The name describe() gives the field at `address`, nullptr (after an error) when it declares none.
     const std::string* declared_name(const void* address);
@@ -82,6 +86,9 @@ private:
     bool awoken_ = false;
     bool live_ = false;  ///< on_enable reported and on_disable not yet
     bool started_ = false;
+    /// The calls of each frame or step that the class leaves as they are here, found at the first one:
+    /// the main loop calls them no more.
+    std::uint8_t idle_phases_ = 0;
 };
 
 /// Base of every script: `class Horn : public Script<Horn>` with `static constexpr const char*

@@ -105,14 +105,25 @@ void Engine::destroy_now(Object& object) {
     std::vector<Behaviour*> gone;
     for (Object* o : subtree) {
         for (const auto& component : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) gone.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+                gone.push_back(b);
+                if (!b->started_) --unstarted_;
+            }
             registry_.remove(component->id_);
         }
         registry_.remove(o->id_);
     }
     unlist_tags(subtree);
     std::sort(gone.begin(), gone.end());
-    std::erase_if(behaviours_, [&](Behaviour* b) { return std::binary_search(gone.begin(), gone.end(), b); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (std::binary_search(gone.begin(), gone.end(), behaviours_[i])) continue;
+        behaviours_[kept] = behaviours_[i];
+        idle_phases_[kept] = idle_phases_[i];
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    idle_phases_.resize(kept);
     std::erase_if(doomed_, [&](Object* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); });
     take(object);
 }
@@ -313,16 +324,33 @@ void Engine::log_error(std::string_view text) {
     std::cerr << "busway: " << text << '\n';
 }
 
-void Engine::register_behaviour(Behaviour& behaviour) { behaviours_.push_back(&behaviour); }
+void Engine::register_behaviour(Behaviour& behaviour) {
+    behaviours_.push_back(&behaviour);
+    idle_phases_.push_back(0);
+    ++unstarted_;
+}
+
+namespace {
+/// How many behaviours ahead a walk asks memory for.
+constexpr std::size_t prefetch_ahead = 8;
+}  // namespace
 
 template <class Walk>
-void Engine::walk(Walk&& body) {
+void Engine::walk(std::uint8_t phase, Walk&& body) {
     ++walking_;
     // Behaviours added during the walk (behind `count`) act from the next frame.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A town's thousands of scripts and objects lie all over memory: each is asked for a few
+        // behaviours ahead, so that the waits for them overlap.
+        if (i + prefetch_ahead < count) __builtin_prefetch(behaviours_[i + prefetch_ahead]);
+        if (i + prefetch_ahead / 2 < count) __builtin_prefetch(&behaviours_[i + prefetch_ahead / 2]->object());
+        // Most scripts use one or two of the calls: the rest, left empty, are known from their first
+        // call and cost no look at the behaviour or its object after it.
+        if ((idle_phases_[i] & phase) != 0) continue;
         Behaviour& b = *behaviours_[i];
         if (b.live_ && !b.object().destroy_pending()) body(b);
+        idle_phases_[i] = b.idle_phases_;
     }
     --walking_;
     flush_destroyed();
@@ -334,7 +362,7 @@ void Engine::physics_steps() {
     while (physics_time_ >= Clock::fixed_delta_time - Clock::epsilon) {
         physics_time_ -= Clock::fixed_delta_time;
         clock_.delta_time = Clock::fixed_delta_time;
-        walk([](Behaviour& b) {
+        walk(Behaviour::idle_fixed_update, [](Behaviour& b) {
             if (b.started_) b.fixed_update();
         });
         physics_->step(Clock::fixed_delta_time);
@@ -356,13 +384,20 @@ void Engine::frame(double real_seconds) {
 
     if (pending_scene_ != nullptr) switch_scene();
     physics_steps();
-    walk([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.start();
-        }
-    });
-    walk([](Behaviour& b) {
+    // In play nearly every behaviour has started long ago: a walk over thousands of them to find none
+    // would cost a look at each.
+    if (unstarted_ > 0) {
+        walk(0, [this](Behaviour& b) {
+            if (!b.started_) {
+                b.started_ = true;
+                --unstarted_;
+                b.start();
+            }
+        });
+    } else {
+        flush_destroyed();
+    }
+    walk(Behaviour::idle_update, [](Behaviour& b) {
         if (b.started_) b.update();
     });
     ++walking_;
@@ -370,7 +405,7 @@ void Engine::frame(double real_seconds) {
     scheduler_.run_due();
     --walking_;
     flush_destroyed();
-    walk([](Behaviour& b) {
+    walk(Behaviour::idle_late_update, [](Behaviour& b) {
         if (b.started_) b.late_update();
     });
     store_->tick(clock_.real_time);

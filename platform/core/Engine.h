@@ -141,7 +141,7 @@ public:
 
 private:
     template <class Walk>
-    void walk(Walk&& body);
+    void walk(std::uint8_t phase, Walk&& body);
     void physics_steps();
     void switch_scene();
     void destroy_now(Object& object);
@@ -176,6 +176,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<std::uint8_t> idle_phases_;  ///< each of `behaviours_`' calls known to be empty
+    std::size_t unstarted_ = 0;  ///< of `behaviours_`, those whose `start` has not run
     std::vector<Object*> doomed_;
     /// Every object with a tag but the default one, by tag, in tree order: a look-up by tag reads one
     /// short list instead of walking the thousands of objects of a world.

@@ -96,31 +96,44 @@ void tell_side(const ContactTracker::Event& event, bool first) {
     }
 }
 
-/// The bodies in Bullet's order of collision objects, which is the order its islands and solver take them
-/// in: kept so that skipping the fixed colliders changes nothing else.
+/// How many bodies ahead a walk over them asks memory for: a town's thousands of held cars lie all
+/// over it, and the waits for them overlap.
+constexpr std::size_t prefetch_ahead = 8;
+
+/// Asks memory for the parts of a Bullet body that its motion and bounds are worked out from.
+void ask_for(const btRigidBody& body) {
+    const char* start = reinterpret_cast<const char*>(&body);
+    for (std::size_t offset = 0; offset < sizeof(btCollisionObject); offset += 64) __builtin_prefetch(start + offset);
+}
+
+/// The bodies in Bullet's order of collision objects, which is the order its islands and solver take
+/// them in, worked out again only after something joined or left the world (a leaver's place goes to
+/// the last object of Bullet's list).
 class BodiesInWorldOrder {
 public:
-    explicit BodiesInWorldOrder(const std::vector<RigidBody*>& bodies) : bodies_(bodies) {}
+    BodiesInWorldOrder(const std::vector<RigidBody*>& bodies, const std::uint64_t& membership)
+        : bodies_(bodies), membership_(membership) {}
 
     /// The bodies now in the world, in joining order.
-    const std::vector<RigidBody*>& list() const { return bodies_; }
+    const std::vector<RigidBody*>& joined() const { return bodies_; }
 
-    /// The bodies now in the world, sorted by their index in Bullet's array.
-    const std::vector<btCollisionObject*>& sorted() {
-        list_.clear();
-        for (RigidBody* body : bodies_) list_.push_back(&body->bullet_body());
-        const auto in_world_order = [](const btCollisionObject* a, const btCollisionObject* b) {
+    /// The bodies now in the world, sorted by their index in Bullet's list.
+    const std::vector<btRigidBody*>& sorted() {
+        if (sorted_membership_ == membership_) return sorted_;
+        sorted_.clear();
+        for (RigidBody* body : bodies_) sorted_.push_back(&body->bullet_body());
+        std::sort(sorted_.begin(), sorted_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        };
-        if (!std::is_sorted(list_.begin(), list_.end(), in_world_order)) {
-            std::sort(list_.begin(), list_.end(), in_world_order);
-        }
-        return list_;
+        });
+        sorted_membership_ = membership_;
+        return sorted_;
     }
 
 private:
     const std::vector<RigidBody*>& bodies_;
-    std::vector<btCollisionObject*> list_;  ///< kept between steps for its room
+    const std::uint64_t& membership_;
+    std::optional<std::uint64_t> sorted_membership_;
+    std::vector<btRigidBody*> sorted_;
 };
 
 /// Bullet's islands, numbered over the bodies only. Bullet's own manager walks every collision object
@@ -164,11 +177,17 @@ private:
 /// loops ask every collision object whether it is awake, and the thousands of fixed colliders never
 /// are: they sleep for good and, being static, nothing wakes them. The bodies are taken in Bullet's
 /// order, as its loops would.
+///
+/// A held body's motion is saved in the same walk, just before its bounds: nothing Bullet does between
+/// the two looks at a held body, and a town's thousands of held cars are then read once a step, not twice.
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     StepWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
-              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies)
-        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), bodies_(bodies) {
+              btCollisionConfiguration& configuration, const std::vector<RigidBody*>& bodies,
+              const std::uint64_t& membership, std::vector<const btCollisionObject*>& regrown)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration),
+          bodies_(bodies, membership),
+          regrown_(regrown) {
         // Bullet made its own manager and frees whatever m_islandManager holds as it made it.
         m_islandManager->~btSimulationIslandManager();
         btAlignedFree(m_islandManager);
@@ -177,25 +196,57 @@ public:
     }
 
     void updateAabbs() override {
-        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-        for (btCollisionObject* object : bodies_.sorted()) {
-            if (object->isActive()) updateSingleAabb(object);
+        if (getForceUpdateAllAabbs()) {
+            save_held_motion();
+            btDiscreteDynamicsWorld::updateAabbs();
+            for (RigidBody* body : bodies_.joined()) regrown_.push_back(&body->bullet_body());
+            return;
         }
+        const std::vector<btRigidBody*>& bodies = bodies_.sorted();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            btRigidBody* body = bodies[i];
+            if (i + prefetch_ahead < bodies.size()) ask_for(*bodies[i + prefetch_ahead]);
+            if (motion_pending_ && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(step_time_);
+            }
+            if (!body->isActive()) continue;
+            // Bounds stretched ahead of a car change once in a dozen steps: only then is it filed again
+            // for rays, and the leaf is at hand here, where Bullet has just read it.
+            const btDbvtVolume before = leaf_of(*body).volume;
+            updateSingleAabb(body);
+            const btDbvtVolume& after = leaf_of(*body).volume;
+            if (after.Mins() != before.Mins() || after.Maxs() != before.Maxs()) regrown_.push_back(body);
+        }
+        motion_pending_ = false;
     }
 
     // Only bodies are kinematic, and each keeps its own state, so the world's thousands of fixed
-    // colliders need not be walked to find them.
+    // colliders need not be walked to find them. Saved in the bounds' walk of the same step.
     void saveKinematicState(btScalar time_step) override {
-        for (RigidBody* body : bodies_.list()) {
-            btRigidBody& bullet = body->bullet_body();
-            if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
-                bullet.saveKinematicState(time_step);
-            }
-        }
+        step_time_ = time_step;
+        motion_pending_ = true;
     }
 
 private:
+    static const btDbvtNode& leaf_of(const btCollisionObject& object) {
+        return *static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf;
+    }
+
+    void save_held_motion() {
+        if (!motion_pending_) return;
+        for (RigidBody* body : bodies_.joined()) {
+            btRigidBody& bullet = body->bullet_body();
+            if (bullet.getActivationState() != ISLAND_SLEEPING && bullet.isKinematicObject()) {
+                bullet.saveKinematicState(step_time_);
+            }
+        }
+        motion_pending_ = false;
+    }
+
     BodiesInWorldOrder bodies_;
+    std::vector<const btCollisionObject*>& regrown_;
+    btScalar step_time_ = 0;
+    bool motion_pending_ = false;
 };
 }  // namespace
 
@@ -206,7 +257,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<OverlapFilter>()),
-      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_)) {
+      world_(std::make_unique<StepWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_, membership_,
+                                          regrown_)) {
     // Static objects keep their bounds; they are refreshed one by one when a script moves them
     // (`refresh_bounds`), so that the broadphase can keep them in its tree of objects that never move.
     world_->setForceUpdateAllAabbs(false);
@@ -238,6 +290,7 @@ void PhysicsWorld::adopt(Object& object) {
 }
 
 void PhysicsWorld::add_body(RigidBody& body) {
+    ++membership_;
     world_->addRigidBody(&body.bullet_body(), body.group(), body.mask());
     // A moving body is filed again after every step; a static one only when moved.
     ray_grid_.add(body.bullet_body(), body.owner_, body.type() != BodyType::static_body);
@@ -247,6 +300,7 @@ void PhysicsWorld::add_body(RigidBody& body) {
 }
 
 void PhysicsWorld::remove_body(RigidBody& body) {
+    ++membership_;
     for (const auto& action : body.actions_) world_->removeAction(action.get());
     ray_grid_.remove(body.bullet_body());
     world_->removeRigidBody(&body.bullet_body());
@@ -255,6 +309,7 @@ void PhysicsWorld::remove_body(RigidBody& body) {
 }
 
 void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
+    ++membership_;
     world_->addCollisionObject(&collider.bullet_object(), group, mask);
     ray_grid_.add(collider.bullet_object(), collider.owner_, false);
     colliders_.push_back(&collider);
@@ -265,6 +320,7 @@ void PhysicsWorld::add_collider(Collider& collider, int group, int mask) {
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
+    ++membership_;
     ray_grid_.remove(collider.bullet_object());
     world_->removeCollisionObject(&collider.bullet_object());
     take_out(colliders_, &collider);
@@ -278,9 +334,11 @@ void PhysicsWorld::refresh_bounds(btCollisionObject& object) {
 }
 
 void PhysicsWorld::step(double dt) {
-    for (RigidBody* body : bodies_) {
-        body->push_pose();
-        body->remember_velocity();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + prefetch_ahead < bodies_.size()) __builtin_prefetch(bodies_[i + prefetch_ahead]);
+        if (i + prefetch_ahead / 2 < bodies_.size()) __builtin_prefetch(&bodies_[i + prefetch_ahead / 2]->object());
+        bodies_[i]->push_pose();
+        bodies_[i]->remember_velocity();
     }
     // Thousands of buildings, trees and lamps never move: only a move the object tree reported
     // makes them look at their poses again. The few riding on a body look every step.
@@ -291,12 +349,18 @@ void PhysicsWorld::step(double dt) {
         for (Collider* collider : riders_) collider->push_pose();
     }
     // One Bullet step of exactly dt: no sub-steps, no interpolation.
+    regrown_.clear();
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
-    for (RigidBody* body : bodies_) {
-        if (body->type() == BodyType::dynamic) body->pull_pose();
-        // Bullet brought the bounds of every moving body up to date (static ones sleep for good).
-        if (body->type() != BodyType::static_body) ray_grid_.refile(body->bullet_body());
+    if (dynamic_membership_ != membership_) {
+        dynamic_.clear();
+        for (RigidBody* body : bodies_) {
+            if (body->type() == BodyType::dynamic) dynamic_.push_back(body);
+        }
+        dynamic_membership_ = membership_;
     }
+    for (RigidBody* body : dynamic_) body->pull_pose();
+    // Bullet changes the bounds of moving bodies in its bounds' walk alone (static ones sleep for good).
+    for (const btCollisionObject* object : regrown_) ray_grid_.refile(*object);
     contacts_.collect(*dispatcher_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,6 +95,12 @@ private:
     std::unique_ptr<OverlapFilter> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<RigidBody*> bodies_;      ///< in the world, in joining order; each leaves before it dies
+    std::uint64_t membership_ = 0;        ///< counts the bodies and colliders that joined or left the world
+    /// Those of `bodies_` that are dynamic, in the same order, as of `dynamic_membership_`.
+    std::vector<RigidBody*> dynamic_;
+    std::optional<std::uint64_t> dynamic_membership_;
+    /// The bodies whose broadphase bounds Bullet changed in the last step.
+    std::vector<const btCollisionObject*> regrown_;
     std::vector<Collider*> colliders_;    ///< standalone (static and trigger) colliders, likewise
     /// Those of `colliders_` below a body (triggers riding on a bus), in the same order: they are
     /// looked at every step, as their body moves in most.

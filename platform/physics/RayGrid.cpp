@@ -149,6 +149,7 @@ void RayGrid::file(int slot) {
             buckets_[bucket_of(x, z, cells.level)].push_back({entry.bounds, x, z, slot, cells.level});
         }
     }
+    filed_[static_cast<std::size_t>(cells.level)] += cell_count(cells.x0, cells.z0, cells.x1, cells.z1);
 }
 
 void RayGrid::unfile(int slot) {
@@ -165,11 +166,13 @@ void RayGrid::unfile(int slot) {
             filings.pop_back();
         }
     }
+    filed_[static_cast<std::size_t>(cells.level)] -= cell_count(cells.x0, cells.z0, cells.x1, cells.z1);
 }
 
 void RayGrid::grow() {
     buckets_.assign(std::max(fewest_buckets, 2 * buckets_.size()), {});
     wide_.clear();
+    filed_ = {};
     for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot) file(slot);
 }
 
@@ -206,6 +209,8 @@ bool RayGrid::gather(const btVector3& from, const btVector3& to, const btBroadph
     }
     if (buckets_.empty()) return true;
     for (int level = 0; level < levels; ++level) {
+        // A town of cars fills the fine grid only; the coarse one's buckets need no look then.
+        if (filed_[static_cast<std::size_t>(level)] == 0) continue;
         const std::int32_t x1 = cell_at(high_x, level);
         const std::int32_t z0 = cell_at(low_z, level);
         const std::int32_t z1 = cell_at(high_z, level);

@@ -2,6 +2,7 @@
 
 #include <LinearMath/btVector3.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -93,6 +94,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<int> wide_;                     ///< slots of objects too wide for the cells
     std::vector<std::vector<Filing>> buckets_;  ///< cells of both levels hashed into buckets; a bucket may hold several cells
+    std::array<std::int64_t, 2> filed_{};       ///< filings in the buckets, by level
     mutable std::uint32_t query_ = 0;           ///< counts queries, so that an object is found once in each
 };
 

@@ -70,6 +70,23 @@ struct Killer : Script<Killer> {
     }
 };
 
+/// Has a start and an update of its own; its fixed and late updates are the empty ones of every script.
+struct UpdateOnly : Script<UpdateOnly> {
+    static constexpr const char* script_name = "UpdateOnly";
+    static void describe(ScriptBuilder<UpdateOnly>&) {}
+    std::vector<std::string>* log = nullptr;
+    void start() override { log->push_back(object().name() + ":start"); }
+    void update() override { log->push_back(object().name() + ":update"); }
+};
+
+/// Has a late update alone.
+struct LateOnly : Script<LateOnly> {
+    static constexpr const char* script_name = "LateOnly";
+    static void describe(ScriptBuilder<LateOnly>&) {}
+    std::vector<std::string>* log = nullptr;
+    void late_update() override { log->push_back(object().name() + ":late_update"); }
+};
+
 TEST(Lifecycle, FirstFramesRunInTheMainLoopOrder) {
     std::vector<std::string> log;  // outlives the engine, which reports on_destroy into it
     Engine engine;
@@ -82,6 +99,34 @@ TEST(Lifecycle, FirstFramesRunInTheMainLoopOrder) {
     engine.frame(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:on_enable", "a:start", "a:update", "a:late_update",
                                              "a:fixed_update", "a:update", "a:late_update"}));
+}
+
+TEST(Lifecycle, EachScriptKeepsItsOwnCallsWhileScriptsThatLeaveSomeEmptyComeAndGo) {
+    std::vector<std::string> log;
+    Engine engine;
+    const auto updating = [&](const std::string& name) -> Object& {
+        Object& object = engine.create(name);
+        object.add_with<UpdateOnly>([&](UpdateOnly& u) { u.log = &log; });
+        return object;
+    };
+    const auto late = [&](Object& object) { object.add_with<LateOnly>([&](LateOnly& l) { l.log = &log; }); };
+    Object& a = updating("a");
+    late(engine.create("b"));
+    late(updating("c"));
+    engine.frame(0.02);
+    engine.frame(0.02);
+    log.clear();
+
+    // A script made while every other has started still starts; the place of one that goes is taken by
+    // those behind it, which keep their own calls.
+    updating("d");
+    engine.destroy(a);
+    engine.destroy(updating("e"));
+    engine.frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"d:start", "c:update", "d:update", "b:late_update", "c:late_update"}));
+    log.clear();
+    engine.frame(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:update", "d:update", "b:late_update", "c:late_update"}));
 }
 
 TEST(Lifecycle, StartRunsOnceAndWaitsForActivation) {

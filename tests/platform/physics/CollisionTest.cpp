@@ -65,5 +65,31 @@ TEST_F(CollisionTest, HeldBodyMovedIntoAStaticOneNeitherReportsNorIsPushed) {
     EXPECT_EQ(ram.position(), glm::vec3(0.9f, 0, 0));
 }
 
+TEST_F(CollisionTest, HeldBodyDrivenIntoACrateHitsItAndCarriesItAtItsOwnSpeed) {
+    ground({200, 1, 40});
+    Object& crate = make("Crate", {4, 0.5f, 0});
+    RigidBody& crate_body = body(crate, BodyType::dynamic);
+    box(crate, {1, 1, 1});
+    listen(crate);
+    Object& ram = make("Ram", {0, 0.5f, 0});
+    body(ram, BodyType::kinematic);
+    box(ram, {1, 1, 1});
+    // A collider that leaves hands its place in Bullet's list to the last object: the held body's
+    // motion must still be saved in the new order.
+    Object& post = make("Post", {-20, 0.5f, 0});
+    box(post, {1, 1, 1});
+    const auto step = [&] { engine.frame(Clock::fixed_delta_time); };
+    step();
+    engine.destroy(post);
+    constexpr float speed = 5.0f;
+    for (int i = 0; i < 60; ++i) {
+        ram.set_position(ram.position() + glm::vec3(speed * static_cast<float>(Clock::fixed_delta_time), 0, 0));
+        step();
+    }
+    EXPECT_EQ(count("Crate hit Ram"), 1);
+    EXPECT_GT(crate.position().x, ram.position().x + 0.9f);
+    EXPECT_NEAR(crate_body.linear_velocity().x, speed, 1.0f) << "pushed at the held body's speed";
+}
+
 }  // namespace
 }  // namespace bw::test
