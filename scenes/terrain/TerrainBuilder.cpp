@@ -27,14 +27,14 @@ constexpr glm::vec4 headwall_colour{0.55f, 0.54f, 0.51f, 1.0f};
 constexpr float headwall_overlap = 1.0f;
 
 /// The drawn ground in patches that share their edge points, so they meet without a seam.
-void patches(bw::Engine& engine, bw::Object& ground, const SceneData& data, const TerrainField& field) {
+void patches(bw::Engine& engine, bw::Object& ground, const SceneData& data, const TerrainField& field, glm::vec2 centre) {
     for (int r0 = 0; r0 + 1 < field.rows; r0 += patch_squares) {
         for (int c0 = 0; c0 + 1 < field.columns; c0 += patch_squares) {
             const int columns = std::min(patch_squares, field.columns - 1 - c0) + 1;
             const int rows = std::min(patch_squares, field.rows - 1 - r0) + 1;
             bw::Object& patch = engine.create("Patch", &ground);
-            patch.set_local_position(
-                {field.corner.x + field.spacing * static_cast<float>(c0), 0.0f, field.corner.y + field.spacing * static_cast<float>(r0)});
+            patch.set_local_position({field.corner.x + field.spacing * static_cast<float>(c0) - centre.x, 0.0f,
+                                      field.corner.y + field.spacing * static_cast<float>(r0) - centre.y});
             bw::TerrainSurface& surface = patch.add<bw::TerrainSurface>();
             surface.columns = columns;
             surface.rows = rows;
@@ -107,8 +107,13 @@ void headwall(bw::Engine& engine, bw::Object& group, const Headwall& wall, int n
 void build_terrain(bw::Engine& engine, bw::Object& world, const SceneData& data, const TerrainField& field) {
     bw::Object& ground = engine.create("Ground", &world);
     ground.set_tag("Ground");
+    // The height field is centred on its object: a grid over part of the ground moves the object.
+    const glm::vec2 centre = data.terrain->area
+                                 ? field.corner + glm::vec2(field.columns - 1, field.rows - 1) * field.spacing / 2.0f
+                                 : glm::vec2(0.0f);
+    ground.set_local_position({centre.x, 0.0f, centre.y});
     ground.add<bw::Collider>().set_height_field(field.heights, field.columns, field.rows, field.spacing);
-    patches(engine, ground, data, field);
+    patches(engine, ground, data, field, centre);
     if (!field.headwalls.empty()) {
         bw::Object& headwalls = engine.create("Headwalls", &world);
         int number = 0;

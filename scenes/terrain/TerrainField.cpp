@@ -345,9 +345,12 @@ TerrainField derive_terrain(const SceneData& scene) {
     const TerrainData& terrain = *scene.terrain;
     TerrainField field;
     field.spacing = terrain.spacing;
-    field.columns = static_cast<int>(std::ceil(scene.ground_size.x / terrain.spacing - 1e-3f)) + 1;
-    field.rows = static_cast<int>(std::ceil(scene.ground_size.y / terrain.spacing - 1e-3f)) + 1;
-    field.corner = -glm::vec2(field.columns - 1, field.rows - 1) * terrain.spacing / 2.0f;
+    // Hills kept to an area need a grid over it alone: past its edges the land is flat, as the grid's
+    // edge is.
+    const glm::vec2 extent = terrain.area ? terrain.area->high - terrain.area->low : scene.ground_size;
+    field.columns = static_cast<int>(std::ceil(extent.x / terrain.spacing - 1e-3f)) + 1;
+    field.rows = static_cast<int>(std::ceil(extent.y / terrain.spacing - 1e-3f)) + 1;
+    field.corner = terrain.area ? terrain.area->low : -glm::vec2(field.columns - 1, field.rows - 1) * terrain.spacing / 2.0f;
     const std::size_t points = static_cast<std::size_t>(field.columns) * static_cast<std::size_t>(field.rows);
 
     constexpr float far = std::numeric_limits<float>::max();

@@ -28,10 +28,11 @@ struct Headwall {
     float depth = 1.5f;      ///< m along the road
 };
 
-/// A world's land on a regular grid centred on the origin, as the physics and the renderer take it:
-/// hills from seeded smooth noise, flat at y = 0 along every road and at every level's places with a
-/// smooth shoulder up to the hills, low toward the ground's edge, and a river's bed below the road
-/// level with the bridges that carry the roads over it.
+/// A world's land on a regular grid, as the physics and the renderer take it: over the whole ground,
+/// centred on the origin, or over the hills' area alone; hills from seeded smooth noise, flat at y = 0
+/// along every road and at every level's places with a smooth shoulder up to the hills, low toward the
+/// ground's edge and the area's, and a river's bed below the road level with the bridges that carry
+/// the roads over it.
 struct TerrainField {
     int columns = 0;            ///< points a row, along +X
     int rows = 0;               ///< rows, along +Z

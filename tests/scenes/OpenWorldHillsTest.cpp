@@ -110,6 +110,8 @@ protected:
 
 TEST_F(OpenWorldHills, EveryLaneAndEveryLevelStartIsAtRoadLevel) {
     const SceneData data = open_world();
+    // The flat ground's tiles are boxes, whose ray tests are good to a centimetre or two.
+    constexpr float level = 0.02f;
     int points = 0;
     for (const TrafficLane& lane : traffic_lanes(data.network)) {
         for (std::size_t i = 1; i < lane.points.size(); ++i) {
@@ -120,16 +122,16 @@ TEST_F(OpenWorldHills, EveryLaneAndEveryLevelStartIsAtRoadLevel) {
                 const glm::vec3 p = glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps));
                 const auto ground = ground_under({p.x, p.z}, 3.0f);
                 ASSERT_TRUE(ground) << p.x << ", " << p.z;
-                ASSERT_NEAR(*ground, 0.0f, 0.01f) << p.x << ", " << p.z;
+                ASSERT_NEAR(*ground, 0.0f, level) << p.x << ", " << p.z;
                 ++points;
             }
         }
     }
     EXPECT_GT(points, 10000);
-    for (const LevelData& level : data.levels) {
-        const auto ground = ground_under(level.start, 3.0f);
+    for (const LevelData& entry : data.levels) {
+        const auto ground = ground_under(entry.start, 3.0f);
         ASSERT_TRUE(ground);
-        EXPECT_NEAR(*ground, 0.0f, 0.01f) << level.start.x << ", " << level.start.y;
+        EXPECT_NEAR(*ground, 0.0f, level) << entry.start.x << ", " << entry.start.y;
     }
 }
 
