@@ -2,6 +2,7 @@
 
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "scenes/roads/RoadPieces.h"
 #include "scenes/roads/RoadTraffic.h"
 #include "scenes/terrain/TerrainField.h"
 #include "scenes/world/WorldGenerator.h"
@@ -82,6 +83,26 @@ TEST(OpenWorldLand, EachTunnelRunsThroughAHillWithAHeadwallOverEitherPortal) {
             // Its ends reach into the land beside the portal, so no gap shows past them.
             for (const float side : {-1.0f, 1.0f}) {
                 EXPECT_GE(land.height_at(portal + across * side * (wall->width / 2 - 0.5f)), wall->top - 0.5f);
+            }
+        }
+    }
+}
+
+TEST(OpenWorldRoads, NoRoadEndsOnAnotherRoadWithoutJoiningIt) {
+    // A spoke that stops on the ring without a junction of the ring's looks joined, but no car turns
+    // into it and the lanes of both run through each other.
+    const SceneData data = open_world();
+    for (std::size_t j = 0; j < data.network.junctions.size(); ++j) {
+        if (ends_at(data.network, j).size() != 1) continue;
+        const glm::vec2 end = data.network.junctions[j].position;
+        for (const NetworkRoad& road : data.network.roads) {
+            if (road.from == j || road.to == j) continue;
+            const std::vector<glm::vec2> line = centre_line(data.network, road);
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const glm::vec2 ab = line[i] - line[i - 1];
+                const float t = std::clamp(glm::dot(end - line[i - 1], ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+                EXPECT_GT(glm::distance(end, line[i - 1] + ab * t), road.width() / 2 + pavement_width)
+                    << data.network.junctions[j].id << " ends on the road from " << data.network.junctions[road.from].id;
             }
         }
     }
