@@ -208,5 +208,34 @@ TEST_F(OpenWorldHills, TheBusDrivesOutOfTheCityThroughATunnelAtRoadLevel) {
     EXPECT_NEAR(bus().position().z, start.y, 1.0f) << "straight on between the walls";
 }
 
+TEST_F(GameplayScene, TheOpenWorldsCarsKeepToTheRoadsThroughTheHills) {
+    open_driving("OpenWorld_ZR", 4, 1);
+    const SceneData data = open_world();
+    const TerrainField land = derive_terrain(data);
+    std::vector<bw::Object*> cars;
+    for (const auto& root : engine.roots()) {
+        if (root->name().starts_with("TrafficCar")) cars.push_back(root.get());
+    }
+    ASSERT_FALSE(cars.empty());
+    run_for(1.0);
+    std::vector<float> ride;
+    for (const bw::Object* car : cars) ride.push_back(car->position().y);
+    int in_the_hills = 0;
+    for (int second = 0; second < 240; ++second) {
+        run_for(1.0);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const bw::Object* car = cars[i];
+            const glm::vec3 at = car->position();
+            ASSERT_NEAR(at.y, ride[i], 0.05f) << car->name() << " at " << at.x << ", " << at.z;
+            if (at.x < data.terrain->area->high.x) {
+                ++in_the_hills;
+                // The land round the road may rise, never under the car.
+                ASSERT_EQ(land.height_at({at.x, at.z}), 0.0f) << car->name() << " at " << at.x << ", " << at.z;
+            }
+        }
+    }
+    EXPECT_GT(in_the_hills, 0) << "traffic drives the countryside's roads";
+}
+
 }  // namespace
 }  // namespace busway::test
