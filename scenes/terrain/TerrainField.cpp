@@ -186,7 +186,8 @@ std::vector<std::size_t> hill_tunnel_roads(const SceneData& scene) {
     if (!scene.world) return roads;
     for (const TunnelData& tunnel : scene.world->tunnels) {
         const NetworkRoad& road = scene.network.roads[tunnel.road];
-        const glm::vec2 middle = (scene.network.junctions[road.from].position + scene.network.junctions[road.to].position) / 2.0f;
+        const glm::vec2 middle =
+            (scene.network.junctions[road.from].position + scene.network.junctions[road.to].position) / 2.0f;
         if (in_area(middle, scene.terrain->area)) roads.push_back(tunnel.road);
     }
     return roads;
@@ -235,7 +236,8 @@ std::vector<Flat> flat_places(const SceneData& scene, float spacing, const std::
         flats.push_back({centre_line(scene.network, road), road_reach(road, spacing), under_hill(r)});
     }
     for (std::size_t j = 0; j < scene.network.junctions.size(); ++j) {
-        // The roads on through a tunnel's end square keep it flat along their own strips.
+        // A tunnel's end squares carve no part of its hill: the roads on through them keep them flat
+        // along their own strips.
         const bool at_tunnel = std::any_of(tunnel_roads.begin(), tunnel_roads.end(), [&](std::size_t r) {
             return scene.network.roads[r].from == j || scene.network.roads[r].to == j;
         });
@@ -265,8 +267,10 @@ float tunnel_cover(const TunnelHill& tunnel, glm::vec2 at, float top, float spac
     const float inside = std::min(along, length - along);
     if (beside <= 0.0f || inside < -portal_fall) return 0.0f;
     const float wall = std::min(1.0f, beside / spacing);
-    const float crest = tunnel_height + (std::max(top, tunnel_height) - tunnel_height) * smoothstep(spacing, spacing + cover_rise, beside);
-    const float flank = 1.0f - smoothstep(spacing + cover_rise + cover_hold, spacing + cover_rise + cover_hold + cover_fall, beside);
+    const float climb = std::max(top, tunnel_height) - tunnel_height;
+    const float crest = tunnel_height + climb * smoothstep(spacing, spacing + cover_rise, beside);
+    const float held = spacing + cover_rise + cover_hold;
+    const float flank = 1.0f - smoothstep(held, held + cover_fall, beside);
     return crest * wall * flank * smoothstep(-portal_fall, 0.0f, inside);
 }
 
@@ -386,9 +390,9 @@ TerrainField derive_terrain(const SceneData& scene) {
             if (terrain.area) height *= area_share(p, terrain.area);
             for (const TunnelHill& tunnel : hills_over) {
                 const float cover = tunnel_cover(tunnel, p, terrain.hill_height, terrain.spacing);
-                if (cover > 0.0f) {
-                    height = std::max(height, cover * area_share(p, terrain.area) * smoothstep(0.0f, terrain.spacing * 2.0f, past_open[i]));
-                }
+                if (cover <= 0.0f) continue;
+                const float carved = smoothstep(0.0f, terrain.spacing * 2.0f, past_open[i]);
+                height = std::max(height, cover * area_share(p, terrain.area) * carved);
             }
             if (from_river[i] < half_river) {
                 const float t = from_river[i] / half_river;
