@@ -92,6 +92,7 @@ ModelLibrary::ModelLibrary()
                  {"traffic_light", compose_traffic_light},
                  {"street_lamp", compose_street_lamp},
                  {"tunnel", compose_tunnel},
+                 {"headwall", compose_headwall},
                  {"water", compose_water},
                  {"bridge", compose_bridge},
                  {"shop", compose_shop},

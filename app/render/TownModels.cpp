@@ -210,6 +210,13 @@ void compose_tunnel(const ModelInput& input, PartSink& sink) {
     }
 }
 
+void compose_headwall(const ModelInput& input, PartSink& sink) {
+    const glm::vec3 size = input.visual.size;
+    constexpr float coping = 0.4f;
+    sink.add(MeshId::box, {0, -coping / 2, 0}, {size.x, size.y - coping, size.z}, input.visual.colour);
+    sink.add(MeshId::box, {0, (size.y - coping) / 2, 0}, {size.x, coping, size.z + 0.4f}, shade(input.visual.colour, 0.8f));
+}
+
 void compose_water(const ModelInput& input, PartSink& sink) {
     sink.set_casts_shadow(false);
     sink.add(MeshId::box, glm::vec3(0.0f), input.visual.size, input.visual.colour, Material::glass);

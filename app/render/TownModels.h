@@ -37,6 +37,8 @@ void compose_traffic_light(const ModelInput& input, PartSink& sink);
 void compose_street_lamp(const ModelInput& input, PartSink& sink);
 /// Walls, roof and lamps of a tunnel along Z through the Visual's box.
 void compose_tunnel(const ModelInput& input, PartSink& sink);
+/// A tunnel's face in a hillside: concrete with a coping along its top.
+void compose_headwall(const ModelInput& input, PartSink& sink);
 /// A river's water filling the Visual's box, its top the surface: glassy, taking the sky's light.
 void compose_water(const ModelInput& input, PartSink& sink);
 /// A road bridge along Z: a concrete deck under the road whose top is the box's top, railings on both

@@ -31,23 +31,50 @@ constexpr glm::vec4 pavement_colour{0.62f, 0.61f, 0.58f, 1.0f};
 /// centre, and the wheels stand on such rays.
 constexpr float ground_tile = 200.0f;
 
+/// The solid tiles of a flat slab over `low`..`high` (x, z), under `ground` at the slab's middle.
+void slab(bw::Engine& engine, bw::Object& ground, glm::vec2 low, glm::vec2 high) {
+    const glm::vec2 extent = high - low;
+    const glm::vec2 middle = (low + high) / 2.0f;
+    const int columns = static_cast<int>(std::ceil(extent.x / ground_tile));
+    const int rows = static_cast<int>(std::ceil(extent.y / ground_tile));
+    const glm::vec2 tile{extent.x / columns, extent.y / rows};
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            bw::Object& piece = engine.create("Tile", &ground);
+            piece.set_tag("Ground");
+            piece.set_local_position({low.x - middle.x + tile.x * (column + 0.5f), 0.0f, low.y - middle.y + tile.y * (row + 0.5f)});
+            piece.add<bw::Collider>().set_box({tile.x, ground_thickness, tile.y});
+        }
+    }
+}
+
 void ground(bw::Engine& engine, bw::Object& world, const SceneData& data) {
     // The slab's top is the road surface, y = 0.
     bw::Object& ground = engine.create("Ground", &world);
     ground.set_local_position({0, -ground_thickness / 2, 0});
     const glm::vec3 size{data.ground_size.x, ground_thickness, data.ground_size.y};
     add_visual(ground, "ground", size, glm::vec4(data.ground_colour, 1.0f));
-    const int columns = static_cast<int>(std::ceil(data.ground_size.x / ground_tile));
-    const int rows = static_cast<int>(std::ceil(data.ground_size.y / ground_tile));
-    const glm::vec2 tile{data.ground_size.x / columns, data.ground_size.y / rows};
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            bw::Object& piece = engine.create("Tile", &ground);
-            piece.set_tag("Ground");
-            piece.set_local_position({-data.ground_size.x / 2 + tile.x * (column + 0.5f), 0.0f,
-                                      -data.ground_size.y / 2 + tile.y * (row + 0.5f)});
-            piece.add<bw::Collider>().set_box({tile.x, ground_thickness, tile.y});
-        }
+    slab(engine, ground, -data.ground_size / 2.0f, data.ground_size / 2.0f);
+}
+
+/// The flat ground round a world's hills, in up to four slabs about their area.
+void flat_round(bw::Engine& engine, bw::Object& world, const SceneData& data, const HillArea& area) {
+    bw::Object& flat = engine.create("FlatGround", &world);
+    const glm::vec2 half = data.ground_size / 2.0f;
+    const std::pair<glm::vec2, glm::vec2> slabs[] = {
+        {{-half.x, -half.y}, {area.low.x, half.y}},
+        {{area.high.x, -half.y}, {half.x, half.y}},
+        {{area.low.x, -half.y}, {area.high.x, area.low.y}},
+        {{area.low.x, area.high.y}, {area.high.x, half.y}},
+    };
+    for (const auto& [low, high] : slabs) {
+        const glm::vec2 extent = high - low;
+        if (extent.x < 1.0f || extent.y < 1.0f) continue;
+        const glm::vec2 middle = (low + high) / 2.0f;
+        bw::Object& piece = engine.create("Slab", &flat);
+        piece.set_local_position({middle.x, -ground_thickness / 2, middle.y});
+        add_visual(piece, "ground", {extent.x, ground_thickness, extent.y}, glm::vec4(data.ground_colour, 1.0f));
+        slab(engine, piece, low, high);
     }
 }
 
@@ -245,6 +272,7 @@ TownParts build_town(bw::Engine& engine, const SceneData& data) {
     if (data.terrain) {
         land = derive_terrain(data);
         build_terrain(engine, world, data, *land);
+        if (data.terrain->area) flat_round(engine, world, data, *data.terrain->area);
     } else {
         ground(engine, world, data);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace busway {
 
@@ -24,6 +25,23 @@ RiverData read_river(const DataReader& entry, glm::vec2 ground) {
     return river;
 }
 
+/// m a hill area's sides are at least: the hills stand at their full height only past a shoulder
+/// inside each edge.
+constexpr float narrowest_area = 120.0f;
+
+HillArea read_area(const DataReader& entry, glm::vec2 ground) {
+    std::vector<glm::vec2> corners;
+    const std::size_t count = entry.each("area", 2, [&](const DataReader& corner) { corners.push_back(corner.point_on_ground(ground)); });
+    const DataReader area = entry.field("area");
+    if (count != 2) area.fail("two corners [[x0, z0], [x1, z1]]");
+    const HillArea hills{glm::min(corners[0], corners[1]), glm::max(corners[0], corners[1])};
+    const glm::vec2 sides = hills.high - hills.low;
+    if (sides.x < narrowest_area || sides.y < narrowest_area) {
+        area.fail("corners at least " + std::to_string(static_cast<int>(narrowest_area)) + " m apart each way");
+    }
+    return hills;
+}
+
 }  // namespace
 
 TerrainData read_terrain(const DataReader& entry, glm::vec2 ground) {
@@ -39,6 +57,8 @@ TerrainData read_terrain(const DataReader& entry, glm::vec2 ground) {
     terrain.hill_height = static_cast<float>(entry.field("hill_height").number_in(0.0, 100.0));
     terrain.hill_size = static_cast<float>(entry.field("hill_size").number_in(20.0, 2000.0));
     if (entry.has("river")) terrain.river = read_river(entry.field("river"), ground);
+    if (entry.has("area")) terrain.area = read_area(entry, ground);
+    if (entry.has("flat_lots")) terrain.flat_lots = entry.field("flat_lots").flag();
     return terrain;
 }
 

@@ -17,6 +17,12 @@ struct RiverData {
     float depth = 3.0f;             ///< m from the road level down to the bed's deepest line
 };
 
+/// The rectangle of a world the hills are kept to: past its edges the land lies flat.
+struct HillArea {
+    glm::vec2 low{0.0f};   ///< x, z of its corner nearest -X, -Z, m
+    glm::vec2 high{0.0f};  ///< x, z of the opposite corner, m
+};
+
 /// The lie of a world's land: seeded hills on a regular grid, carved flat wherever the roads and the
 /// levels need it, and an optional river.
 struct TerrainData {
@@ -25,6 +31,11 @@ struct TerrainData {
     float hill_height = 20.0f;  ///< m the highest hills reach above the road level
     float hill_size = 200.0f;   ///< m across a typical hill
     std::optional<RiverData> river;
+    /// Where the hills stand; everywhere on the ground without one.
+    std::optional<HillArea> area;
+    /// The world's generated lots (fields, farmyards, houses and their fences) stay at the road level
+    /// within the hills, which rise behind them, so that none lies on a slope.
+    bool flat_lots = false;
 };
 
 /// m between grid points, and the most points a side of the grid may hold: a finer or larger grid

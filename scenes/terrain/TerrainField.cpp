@@ -1,6 +1,7 @@
 #include "scenes/terrain/TerrainField.h"
 
 #include "scenes/roads/RoadPieces.h"
+#include "scenes/world/WorldGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,33 @@ constexpr float flattest_crossing = 0.3f;
 /// The water stands this share of the bed's depth below the road level.
 constexpr float water_share = 0.35f;
 constexpr int octaves = 4;
+/// A tunnel within the hills runs through one: the land beside its tube stands at the tube's roof a
+/// grid square past the flat strip, rises to the hills' height `cover_rise` m further out and keeps
+/// it for `cover_hold` m before falling away over `cover_fall`; past each portal the hill falls away
+/// over `portal_fall` m, the road running on in a cutting.
+constexpr float cover_rise = 50.0f;
+constexpr float cover_hold = 60.0f;
+constexpr float cover_fall = 100.0f;
+constexpr float portal_fall = 80.0f;
+/// m a headwall stands over a tube's roof, and m of its thickness, its face on the portal.
+constexpr float headwall_rise = 6.0f;
+constexpr float headwall_thickness = 1.5f;
 
 /// A line (or a single place) kept flat at road level, `reach` m either side of it.
 struct Flat {
     std::vector<glm::vec2> line;
     float reach = 0.0f;
+    /// The strip of a road under a hill's tunnel, or a square at either end of one: the hill over
+    /// the tunnel is carved by the rest of the flat places only.
+    bool under_hill = false;
+};
+
+/// The tube of a tunnel that runs through a hill, from portal to portal.
+struct TunnelHill {
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    float reach = 0.0f;  ///< m either side of the centre line kept flat, as its road's strip
+    float tube = 0.0f;   ///< m across the tube, wall to wall
 };
 
 float smoothstep(float from, float to, float x) {
@@ -147,21 +170,109 @@ void level_places(const LevelData& level, std::vector<Flat>& flats) {
     }
 }
 
-/// Every road with its pavements, every junction's square, and the levels' places.
-std::vector<Flat> flat_places(const SceneData& scene, float spacing) {
-    // Past the pavement by more than a grid square's diagonal, so that no triangle under the road or
-    // its pavement has a corner on the shoulder.
+/// m either side of a road's centre line kept flat: past the pavement by more than a grid square's
+/// diagonal, so that no triangle under the road or its pavement has a corner on the shoulder.
+float road_reach(const NetworkRoad& road, float spacing) {
     const float margin = pavement_width + spacing * 1.5f + 0.5f;
+    return road.width() / 2 + margin;
+}
+
+bool in_area(glm::vec2 at, const std::optional<HillArea>& area) {
+    return !area || (glm::all(glm::greaterThanEqual(at, area->low)) && glm::all(glm::lessThanEqual(at, area->high)));
+}
+
+/// The world's tunnels whose middle lies where the hills stand, by their roads.
+std::vector<std::size_t> hill_tunnel_roads(const SceneData& scene) {
+    std::vector<std::size_t> roads;
+    if (!scene.world) return roads;
+    for (const TunnelData& tunnel : scene.world->tunnels) {
+        const NetworkRoad& road = scene.network.roads[tunnel.road];
+        const glm::vec2 middle =
+            (scene.network.junctions[road.from].position + scene.network.junctions[road.to].position) / 2.0f;
+        if (in_area(middle, scene.terrain->area)) roads.push_back(tunnel.road);
+    }
+    return roads;
+}
+
+std::vector<TunnelHill> tunnel_hills(const SceneData& scene, const std::vector<std::size_t>& roads, float spacing) {
+    std::vector<TunnelHill> hills;
+    for (const std::size_t r : roads) {
+        const std::vector<glm::vec2> tube = open_centre_line(scene.network, r);
+        const NetworkRoad& road = scene.network.roads[r];
+        const float across = road.width() + 2.0f * (pavement_width + tunnel_wall);
+        if (tube.size() >= 2) hills.push_back({tube.front(), tube.back(), road_reach(road, spacing), across});
+    }
+    return hills;
+}
+
+/// The footprint of each generated object in the hills but the trees, the tunnels and the barriers,
+/// which stand on whatever land they meet: a line along its longer side, reaching past its corners.
+void lot_places(const SceneData& scene, float spacing, std::vector<Flat>& flats) {
+    const float margin = spacing * 1.5f + 0.5f;
+    for (const WorldObject& object : generate_world(scene)) {
+        if (object.model == "tree" || object.model == "guard_rail" || object.solid == WorldSolid::walls) continue;
+        const glm::vec2 at(object.centre.x, object.centre.z);
+        const float longer = std::max(object.size.x, object.size.z);
+        const float shorter = std::min(object.size.x, object.size.z);
+        // Past the area by more than the object reaches, no hill can touch it.
+        const std::optional<HillArea>& area = scene.terrain->area;
+        if (area && glm::distance(glm::clamp(at, area->low, area->high), at) > longer) continue;
+        const float turn = glm::radians(object.heading);
+        const glm::vec2 along_z(std::sin(turn), std::cos(turn));
+        const glm::vec2 along = object.size.z >= object.size.x ? along_z : glm::vec2(along_z.y, -along_z.x);
+        const glm::vec2 half = along * (longer - shorter) / 2.0f;
+        flats.push_back({{at - half, at + half}, shorter / std::sqrt(2.0f) + margin});
+    }
+}
+
+/// Every road with its pavements, every junction's square, the levels' places and, where the data
+/// asks, the generated lots.
+std::vector<Flat> flat_places(const SceneData& scene, float spacing, const std::vector<std::size_t>& tunnel_roads) {
+    const auto under_hill = [&](std::size_t road) {
+        return std::find(tunnel_roads.begin(), tunnel_roads.end(), road) != tunnel_roads.end();
+    };
     std::vector<Flat> flats;
-    for (const NetworkRoad& road : scene.network.roads) {
-        flats.push_back({centre_line(scene.network, road), road.width() / 2 + margin});
+    for (std::size_t r = 0; r < scene.network.roads.size(); ++r) {
+        const NetworkRoad& road = scene.network.roads[r];
+        flats.push_back({centre_line(scene.network, road), road_reach(road, spacing), under_hill(r)});
     }
     for (std::size_t j = 0; j < scene.network.junctions.size(); ++j) {
-        add_point(flats, scene.network.junctions[j].position,
-                  (junction_reach(scene.network, j) + pavement_width) * std::sqrt(2.0f) + spacing * 1.5f + 0.5f);
+        // A tunnel's end squares carve no part of its hill: the roads on through them keep them flat
+        // along their own strips.
+        const bool at_tunnel = std::any_of(tunnel_roads.begin(), tunnel_roads.end(), [&](std::size_t r) {
+            return scene.network.roads[r].from == j || scene.network.roads[r].to == j;
+        });
+        flats.push_back({{scene.network.junctions[j].position},
+                         (junction_reach(scene.network, j) + pavement_width) * std::sqrt(2.0f) + spacing * 1.5f + 0.5f,
+                         at_tunnel});
     }
     for (const LevelData& level : scene.levels) level_places(level, flats);
+    if (scene.terrain->flat_lots) lot_places(scene, spacing, flats);
     return flats;
+}
+
+/// 0..1: how far into the hills' area `at` lies, full past a shoulder inside its edges.
+float area_share(glm::vec2 at, const std::optional<HillArea>& area) {
+    if (!area) return 1.0f;
+    const glm::vec2 inside = glm::min(at - area->low, area->high - at);
+    return smoothstep(0.0f, shoulder, std::min(inside.x, inside.y));
+}
+
+/// m of the hill over a tunnel at `at`: nothing over its road's strip, the tube's roof beside it.
+float tunnel_cover(const TunnelHill& tunnel, glm::vec2 at, float top, float spacing) {
+    const float length = glm::distance(tunnel.from, tunnel.to);
+    const glm::vec2 way = (tunnel.to - tunnel.from) / length;
+    const glm::vec2 offset = at - tunnel.from;
+    const float along = glm::dot(offset, way);
+    const float beside = std::abs(way.x * offset.y - way.y * offset.x) - tunnel.reach;
+    const float inside = std::min(along, length - along);
+    if (beside <= 0.0f || inside < -portal_fall) return 0.0f;
+    const float wall = std::min(1.0f, beside / spacing);
+    const float climb = std::max(top, tunnel_height) - tunnel_height;
+    const float crest = tunnel_height + climb * smoothstep(spacing, spacing + cover_rise, beside);
+    const float held = spacing + cover_rise + cover_hold;
+    const float flank = 1.0f - smoothstep(held, held + cover_fall, beside);
+    return crest * wall * flank * smoothstep(-portal_fall, 0.0f, inside);
 }
 
 std::optional<glm::vec2> crossing(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
@@ -199,6 +310,25 @@ std::vector<Bridge> bridges(const SceneData& scene, const RiverData& river) {
     return found;
 }
 
+/// A headwall over each portal, as wide as the cutting is at its top.
+void add_headwalls(TerrainField& field, const TunnelHill& tunnel) {
+    const float step = field.spacing / 4.0f;
+    const float widest = tunnel.reach + field.spacing + cover_rise;
+    for (const auto& [portal, inward] : {std::pair{tunnel.from, tunnel.to}, std::pair{tunnel.to, tunnel.from}}) {
+        const glm::vec2 into = glm::normalize(inward - portal);
+        const glm::vec2 across(into.y, -into.x);
+        float top = tunnel_height + headwall_rise;
+        float half = tunnel.reach;
+        while (half < widest && std::min(field.height_at(portal + across * half), field.height_at(portal - across * half)) < top) {
+            half += step;
+        }
+        top = std::min(top, std::min(field.height_at(portal + across * half), field.height_at(portal - across * half)));
+        if (top <= tunnel_height) continue;
+        field.headwalls.push_back({portal + into * (headwall_thickness / 2), heading_of(-into), 2.0f * half, tunnel.tube, top,
+                                  headwall_thickness});
+    }
+}
+
 }  // namespace
 
 float TerrainField::height_at(glm::vec2 at) const {
@@ -220,14 +350,27 @@ TerrainField derive_terrain(const SceneData& scene) {
     const TerrainData& terrain = *scene.terrain;
     TerrainField field;
     field.spacing = terrain.spacing;
-    field.columns = static_cast<int>(std::ceil(scene.ground_size.x / terrain.spacing - 1e-3f)) + 1;
-    field.rows = static_cast<int>(std::ceil(scene.ground_size.y / terrain.spacing - 1e-3f)) + 1;
-    field.corner = -glm::vec2(field.columns - 1, field.rows - 1) * terrain.spacing / 2.0f;
+    // Hills kept to an area need a grid over it alone: past its edges the land is flat, as the grid's
+    // edge is.
+    const glm::vec2 extent = terrain.area ? terrain.area->high - terrain.area->low : scene.ground_size;
+    field.columns = static_cast<int>(std::ceil(extent.x / terrain.spacing - 1e-3f)) + 1;
+    field.rows = static_cast<int>(std::ceil(extent.y / terrain.spacing - 1e-3f)) + 1;
+    field.corner = terrain.area ? terrain.area->low : -glm::vec2(field.columns - 1, field.rows - 1) * terrain.spacing / 2.0f;
     const std::size_t points = static_cast<std::size_t>(field.columns) * static_cast<std::size_t>(field.rows);
 
     constexpr float far = std::numeric_limits<float>::max();
+    const std::vector<std::size_t> tunnel_roads = hill_tunnel_roads(scene);
+    const std::vector<Flat> flats = flat_places(scene, terrain.spacing, tunnel_roads);
     std::vector<float> past_flat(points, far);
-    for (const Flat& flat : flat_places(scene, terrain.spacing)) measure(field, flat.line, flat.reach, shoulder, past_flat);
+    for (const Flat& flat : flats) {
+        if (!flat.under_hill) measure(field, flat.line, flat.reach, shoulder, past_flat);
+    }
+    // The hills over tunnels are carved by every flat place but their own tunnel's.
+    const std::vector<TunnelHill> hills_over = tunnel_hills(scene, tunnel_roads, terrain.spacing);
+    const std::vector<float> past_open = hills_over.empty() ? std::vector<float>() : past_flat;
+    for (const Flat& flat : flats) {
+        if (flat.under_hill) measure(field, flat.line, flat.reach, shoulder, past_flat);
+    }
     std::vector<float> from_river(points, far);
     const float half_river = terrain.river ? terrain.river->width / 2.0f : 0.0f;
     const float bank = std::max(30.0f, 3.0f * half_river);
@@ -245,6 +388,13 @@ TerrainField derive_terrain(const SceneData& scene) {
                                smoothstep(edge_meadow, edge_meadow + edge_rise, std::min(to_edge.x, to_edge.y)) *
                                smoothstep(half_river, half_river + bank, from_river[i]);
             float height = keep > 0.0f ? hills(p, terrain) * keep : 0.0f;
+            if (terrain.area) height *= area_share(p, terrain.area);
+            for (const TunnelHill& tunnel : hills_over) {
+                const float cover = tunnel_cover(tunnel, p, terrain.hill_height, terrain.spacing);
+                if (cover <= 0.0f) continue;
+                const float carved = smoothstep(0.0f, terrain.spacing * 2.0f, past_open[i]);
+                height = std::max(height, cover * area_share(p, terrain.area) * carved);
+            }
             if (from_river[i] < half_river) {
                 const float t = from_river[i] / half_river;
                 height = -terrain.river->depth * (1.0f - t * t);
@@ -253,6 +403,7 @@ TerrainField derive_terrain(const SceneData& scene) {
         }
     }
     field.highest = *std::max_element(field.heights.begin(), field.heights.end());
+    for (const TunnelHill& tunnel : hills_over) add_headwalls(field, tunnel);
     if (terrain.river) {
         field.water_level = -terrain.river->depth * water_share;
         field.bridges = bridges(scene, *terrain.river);

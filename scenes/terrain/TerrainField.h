@@ -17,10 +17,22 @@ struct Bridge {
     float width = 10.0f;     ///< m across, the road and its pavements
 };
 
-/// A world's land on a regular grid centred on the origin, as the physics and the renderer take it:
-/// hills from seeded smooth noise, flat at y = 0 along every road and at every level's places with a
-/// smooth shoulder up to the hills, low toward the ground's edge, and a river's bed below the road
-/// level with the bridges that carry the roads over it.
+/// The face of a hill where a tunnel runs into it: a wall across the portal from the ground up to
+/// where the land beside stands as high, open over the tube.
+struct Headwall {
+    glm::vec2 centre{0.0f};  ///< x, z of the wall's middle at the foot, m
+    float heading = 0.0f;    ///< degrees about +Y out of the tunnel, 0 along +Z
+    float width = 10.0f;     ///< m across the road, each end in the hill
+    float opening = 5.0f;    ///< m across the tube it leaves open up to the tube's roof
+    float top = 10.0f;       ///< m above the road level
+    float depth = 1.5f;      ///< m along the road
+};
+
+/// A world's land on a regular grid, as the physics and the renderer take it: over the whole ground,
+/// centred on the origin, or over the hills' area alone; hills from seeded smooth noise, flat at y = 0
+/// along every road and at every level's places with a smooth shoulder up to the hills, low toward the
+/// ground's edge and the area's, and a river's bed below the road level with the bridges that carry
+/// the roads over it.
 struct TerrainField {
     int columns = 0;            ///< points a row, along +X
     int rows = 0;               ///< rows, along +Z
@@ -31,6 +43,8 @@ struct TerrainField {
     /// m, the water's surface in the river's bed; none without a river.
     std::optional<float> water_level;
     std::vector<Bridge> bridges;
+    /// Two for each tunnel through a hill: the world's tunnels within the hills' area run through one.
+    std::vector<Headwall> headwalls;
 
     /// m, the ground's height at `at` (x, z) on the same triangles the physics uses: each grid square
     /// split from its (+X, -Z) corner to its (-X, +Z) one. Past the grid it is the nearest edge's.

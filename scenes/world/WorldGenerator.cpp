@@ -29,9 +29,6 @@ constexpr float barrier_height = 0.9f;
 constexpr glm::vec2 verge_trees{14.0f, 40.0f};
 constexpr float verge_tree_spacing = 26.0f;
 constexpr glm::vec3 barrier_colour{0.78f, 0.80f, 0.82f};
-/// A tunnel's tube: its height, its walls' thickness beyond the pavement.
-constexpr float tunnel_height = 7.5f;
-constexpr float tunnel_wall = 1.0f;
 constexpr glm::vec3 tunnel_colour{0.62f, 0.61f, 0.58f};
 constexpr glm::vec3 grandstand_size{32.0f, 9.0f, 12.0f};
 

@@ -50,6 +50,10 @@ TEST(TerrainData, AWrongEntryIsRefusedNamingTheField) {
         {"{" + hills + R"(, "river": {"points": [[0, 0], [60, 0]], "width": 1, "depth": 3}})",
          "river.width: expected a number from 2"},
         {"{" + hills + R"(, "river": {"points": [[0, 0], [60, 0]], "width": 18}})", "river.depth: missing"},
+        {"{" + hills + R"(, "area": [[-480, -480], [0, 480]]})", "accepted"},
+        {"{" + hills + R"(, "area": [[-480, -480]]})", "area: expected two corners"},
+        {"{" + hills + R"(, "area": [[-480, -480], [-400, 480]]})", "area: expected corners at least 120 m apart"},
+        {"{" + hills + R"(, "area": [[-480, -480], [500, 480]]})", "area[1][0]: expected a number from -480 to 480"},
     };
     for (const Case& c : cases) EXPECT_TRUE(terrain_refusal(c.text).starts_with(c.message)) << terrain_refusal(c.text);
 }
