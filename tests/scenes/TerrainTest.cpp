@@ -1,4 +1,5 @@
 #include "GameplayScene.h"
+#include "LaneSamples.h"
 #include "Refusal.h"
 
 #include "platform/physics/CollisionGroups.h"
@@ -121,22 +122,13 @@ protected:
 
 TEST_F(TerrainScene, EveryLanePointAndEveryLevelPlaceIsAtRoadLevel) {
     const SceneData data = green_land();
-    int points = 0;
-    for (const TrafficLane& lane : traffic_lanes(data.network)) {
-        for (std::size_t i = 1; i < lane.points.size(); ++i) {
-            const glm::vec3 from = lane.points[i - 1];
-            const glm::vec3 to = lane.points[i];
-            const int steps = std::max(1, static_cast<int>(glm::distance(from, to) / 2.0f));
-            for (int s = 0; s <= steps; ++s) {
-                const glm::vec3 p = glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps));
-                const auto ground = ground_under({p.x, p.z}, 3.0f);
-                ASSERT_TRUE(ground) << p.x << ", " << p.z;
-                ASSERT_NEAR(*ground, 0.0f, 0.01f) << p.x << ", " << p.z;
-                ++points;
-            }
-        }
+    const std::vector<glm::vec3> points = lane_samples(data.network, 2.0f);
+    for (const glm::vec3 p : points) {
+        const auto ground = ground_under({p.x, p.z}, 3.0f);
+        ASSERT_TRUE(ground) << p.x << ", " << p.z;
+        ASSERT_NEAR(*ground, 0.0f, 0.01f) << p.x << ", " << p.z;
     }
-    EXPECT_GT(points, 10000);
+    EXPECT_GT(points.size(), 10000u);
     for (const LevelData& level : data.levels) {
         for (const glm::vec2 at : {level.start, level.finish_run->finish}) {
             const auto ground = ground_under(at, 3.0f);
