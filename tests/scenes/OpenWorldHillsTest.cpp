@@ -1,14 +1,11 @@
 #include "GameplayScene.h"
-#include "LaneSamples.h"
+#include "RoadLevel.h"
 
-#include "platform/physics/CollisionGroups.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "scenes/roads/RoadPieces.h"
 #include "scenes/roads/RoadTraffic.h"
 #include "scenes/terrain/TerrainField.h"
 #include "scenes/world/WorldGenerator.h"
 
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -118,16 +115,7 @@ protected:
         clear_the_roads();
     }
     /// Where a ray straight down from `from` m meets the ground or anything else fixed.
-    std::optional<float> ground_under(glm::vec2 at, float from) {
-        const btVector3 top(at.x, from, at.y);
-        const btVector3 bottom(at.x, -40.0f, at.y);
-        btCollisionWorld::ClosestRayResultCallback ray(top, bottom);
-        ray.m_collisionFilterGroup = bw::collision_group::query;
-        ray.m_collisionFilterMask = bw::collision_group::fixed;
-        engine.physics().dynamics_world().rayTest(top, bottom, ray);
-        if (!ray.hasHit()) return std::nullopt;
-        return static_cast<float>(ray.m_hitPointWorld.y());
-    }
+    std::optional<float> ground_under(glm::vec2 at, float from) { return fixed_ground_under(engine, at, from); }
 };
 
 TEST_F(OpenWorldHills, EveryLaneAndEveryLevelStartIsAtRoadLevel) {

@@ -1,16 +1,13 @@
 #include "GameplayScene.h"
-#include "LaneSamples.h"
+#include "RoadLevel.h"
 #include "Refusal.h"
 
-#include "platform/physics/CollisionGroups.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "scenes/data/DataReader.h"
 #include "scenes/prefabs/TownBuilder.h"
 #include "scenes/roads/RoadTraffic.h"
 #include "scenes/terrain/TerrainData.h"
 #include "scenes/terrain/TerrainField.h"
 
-#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <optional>
@@ -98,16 +95,7 @@ protected:
         clear_the_roads();
     }
     /// Where a ray straight down from `at` meets the ground, the bridges or anything else fixed.
-    std::optional<float> ground_under(glm::vec2 at, float from = 40.0f) {
-        const btVector3 top(at.x, from, at.y);
-        const btVector3 bottom(at.x, -40.0f, at.y);
-        btCollisionWorld::ClosestRayResultCallback ray(top, bottom);
-        ray.m_collisionFilterGroup = bw::collision_group::query;
-        ray.m_collisionFilterMask = bw::collision_group::fixed;
-        engine.physics().dynamics_world().rayTest(top, bottom, ray);
-        if (!ray.hasHit()) return std::nullopt;
-        return static_cast<float>(ray.m_hitPointWorld.y());
-    }
+    std::optional<float> ground_under(glm::vec2 at, float from = 40.0f) { return fixed_ground_under(engine, at, from); }
     /// Runs one frame and checks the bus is on its wheels over the ground, not in it.
     void drive_frame(const TerrainField& field) {
         frames(1);
