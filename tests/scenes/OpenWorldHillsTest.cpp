@@ -6,7 +6,6 @@
 #include "scenes/terrain/TerrainField.h"
 #include "scenes/world/WorldGenerator.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <optional>

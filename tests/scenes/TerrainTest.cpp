@@ -8,7 +8,6 @@
 #include "scenes/terrain/TerrainData.h"
 #include "scenes/terrain/TerrainField.h"
 
-
 #include <cmath>
 #include <optional>
 
